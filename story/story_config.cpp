@@ -1,0 +1,111 @@
+#include <algorithm>
+
+#include "levels/level_spec.h"
+#include "story/event_log.h"
+#include "story/records.h"
+#include "util/text.h"
+
+namespace qh::story {
+
+std::string StoryConfig::ToText() {
+  std::string text;
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    if (i > 0) text += ',';
+    text += util::EnumName(settings[i]);
+  }
+  std::stable_sort(placedChars.begin(), placedChars.end(), [](const Actor& a, const Actor& b) {
+    return a.frame != b.frame ? a.frame < b.frame : a.anchor < b.anchor;
+  });
+  for (const Actor& a : placedChars) {
+    if (a.fixedToFrame) continue;
+    text += '|';
+    text += util::EnumName(a.id);
+    text += ',';
+    text += std::to_string(a.frame);
+    text += ',';
+    text += std::to_string(a.anchor);
+  }
+  return text;
+}
+
+namespace {
+// Keep error messages readable when the bad text is long (a paste of a whole document).
+std::string Quote(std::string_view piece) {
+  constexpr std::size_t kMax = 60;
+  std::string q = "\"";
+  q += piece.size() > kMax ? std::string(piece.substr(0, kMax)) + "..." : std::string(piece);
+  q += "\"";
+  return q;
+}
+}  // namespace
+
+StoryConfig StoryConfig::FromText(std::string_view text) {
+  const auto pieces = util::Split(text, "|");
+  if (pieces.empty()) throw StoryTextError("arrangement text is empty");
+
+  StoryConfig config;
+  for (std::string_view name : util::Split(pieces[0], ","))
+    config.settings.push_back(util::ParseEnum(name, Setting::Empty));
+
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    const auto fields = util::Split(pieces[i], ",");
+    if (fields.size() < 3)
+      throw StoryTextError("actor piece " + Quote(pieces[i]) + " needs id, frame and anchor");
+    const ActorId id = util::ParseEnum(fields[0], ActorId::None);
+    const auto frame = util::ParseInt(fields[1]);
+    if (!frame) throw StoryTextError("frame " + Quote(fields[1]) + " of piece " + Quote(pieces[i]) + " is not an integer");
+    const auto anchor = util::ParseInt(fields[2]);
+    if (!anchor) throw StoryTextError("anchor " + Quote(fields[2]) + " of piece " + Quote(pieces[i]) + " is not an integer");
+    if (id == ActorId::None || *frame < 0 || *anchor < 0) continue;
+    config.placedChars.push_back(Actor{id, *frame, *anchor, false});
+  }
+  return config;
+}
+
+StoryConfig StoryConfig::FromSpec(const levels::LevelSpec& spec) {
+  StoryConfig config;
+  config.settings = spec.startingSettings;
+  config.settings.resize(static_cast<std::size_t>(std::max(spec.frames, 0)), Setting::Empty);
+  return config;
+}
+
+void StoryConfig::Sanitize(const levels::LevelSpec* spec) {
+  if (!spec || settings.empty() || spec->startingSettings.empty()) return;
+  const std::size_t frames = static_cast<std::size_t>(std::max(spec->frames, 0));
+  const auto starting = [&](std::size_t i) {
+    return i < spec->startingSettings.size() ? spec->startingSettings[i] : Setting::Empty;
+  };
+
+  if (settings.size() > frames) settings.resize(frames);
+  while (settings.size() < frames) settings.push_back(starting(settings.size()));
+
+  auto dropFrame = [&](std::size_t frame) {
+    std::erase_if(placedChars, [&](const Actor& a) { return a.frame == static_cast<int>(frame); });
+  };
+  for (std::size_t i = 0; i < frames; ++i) {
+    if (spec->fixedSettings) {
+      const auto& fixed = *spec->fixedSettings;
+      const Setting want = i < fixed.size() ? fixed[i] : Setting::Empty;
+      if (settings[i] != want) {
+        settings[i] = want;
+        dropFrame(i);
+      }
+    } else if (!Solver::ToolboxHasSetting(*spec, settings[i]) && settings[i] != starting(i)) {
+      settings[i] = starting(i);
+      dropFrame(i);
+    }
+  }
+
+  auto inToolbox = [&](ActorId id) {
+    return std::any_of(spec->toolbox.begin(), spec->toolbox.end(),
+                       [&](const levels::ToolSpec& t) { return t.IsActor() && t.actorid == id; });
+  };
+  std::erase_if(placedChars, [&](const Actor& a) {
+    if (a.frame < 0 || a.frame >= static_cast<int>(frames)) return true;
+    if (Solver::GetAnchorType(settings[static_cast<std::size_t>(a.frame)], a.anchor) == AnchorType::Invalid)
+      return true;
+    return !inToolbox(a.id);
+  });
+}
+
+}  // namespace qh::story

@@ -1,0 +1,1 @@
+#include "support/story_builder.h"

@@ -1,0 +1,85 @@
+// Small hand-built stories for tests and benchmarks.
+//
+//   Story s = StoryBuilder({Setting::Castle, Setting::Graveyard})
+//                 .Place(ActorId::Romeo, 0, 0)
+//                 .Log({{0, ET::FallsInLoveWith, ActorId::Romeo, ActorId::Juliet}})
+//                 .Build();
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "levels/level_spec.h"
+#include "story/records.h"
+
+namespace qh::testing {
+
+using namespace qh::story;
+
+// One row of a compact event table; `detail` fills the fields beyond the first four.
+struct EventRow {
+  int frame;
+  ET type;
+  ActorId source;
+  ActorId target;
+  std::function<void(Event&)> detail = nullptr;
+};
+
+class StoryBuilder {
+ public:
+  explicit StoryBuilder(std::vector<Setting> settings) { story_.settings = std::move(settings); }
+
+  StoryBuilder& Place(ActorId id, int frame, int anchor, bool fixed = false) {
+    story_.actors.push_back(Actor{id, frame, anchor, fixed});
+    return *this;
+  }
+
+  StoryBuilder& Log(std::initializer_list<EventRow> rows) {
+    for (const EventRow& row : rows) {
+      Event e;
+      e.frame = row.frame;
+      e.type = row.type;
+      e.source = row.source;
+      e.target = row.target;
+      if (row.detail) row.detail(e);
+      story_.events.push_back(std::move(e));
+    }
+    return *this;
+  }
+
+  Story Build() const { return story_; }
+
+ private:
+  Story story_;
+};
+
+// A level spec without the campaign, for tests of arrangement handling.
+struct LevelBuilder {
+  levels::LevelSpec spec;
+
+  LevelBuilder(LevelID id, int frames) {
+    spec.id = id;
+    spec.frames = frames;
+    spec.startingSettings.assign(static_cast<std::size_t>(frames), Setting::Empty);
+  }
+  LevelBuilder& Settings(std::initializer_list<Setting> settings) {
+    for (Setting s : settings) spec.toolbox.push_back({s, ActorId::None});
+    return *this;
+  }
+  LevelBuilder& Actors(std::initializer_list<ActorId> ids) {
+    for (ActorId id : ids) spec.toolbox.push_back({Setting::Empty, id});
+    return *this;
+  }
+  LevelBuilder& Starting(std::vector<Setting> settings) {
+    spec.startingSettings = std::move(settings);
+    return *this;
+  }
+  LevelBuilder& Fixed(std::vector<Setting> settings) {
+    spec.fixedSettings = settings;
+    spec.startingSettings = std::move(settings);
+    return *this;
+  }
+};
+
+}  // namespace qh::testing
