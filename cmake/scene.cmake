@@ -1,0 +1,36 @@
+# Scene code (level page, pictures, book, animations, sounds) and the platform layer over SDL2.
+find_package(SDL2 2.0.18 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(nlohmann_json 3 REQUIRED)
+
+file(GLOB_RECURSE QH_SCENE_SOURCES CONFIGURE_DEPENDS
+  platform/*.cpp levelpage/*.cpp presentation/*.cpp shell/*.cpp animation/*.cpp sound/*.cpp)
+if(QH_SCENE_SOURCES)
+  add_library(quillhaven_scene STATIC ${QH_SCENE_SOURCES})
+  target_link_libraries(quillhaven_scene PUBLIC quillhaven_core nlohmann_json::nlohmann_json
+    SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer SDL2::SDL2)
+
+  file(GLOB QH_GAME_SOURCES CONFIGURE_DEPENDS apps/quillhaven/*.cpp)
+  if(QH_GAME_SOURCES)
+    add_executable(quillhaven ${QH_GAME_SOURCES})
+    target_link_libraries(quillhaven PRIVATE quillhaven_scene)
+    set_target_properties(quillhaven PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/apps)
+  endif()
+
+  if(QH_TESTS)
+    file(GLOB_RECURSE QH_SCENE_TESTS CONFIGURE_DEPENDS
+      tests/platform/*_test.cpp tests/levelpage/*_test.cpp tests/presentation/*_test.cpp
+      tests/shell/*_test.cpp tests/animation/*_test.cpp tests/sound/*_test.cpp)
+    if(QH_SCENE_TESTS)
+      add_executable(scene_tests ${QH_SCENE_TESTS})
+      target_link_libraries(scene_tests PRIVATE quillhaven_scene quillhaven_test_support
+        GTest::gtest GTest::gtest_main)
+      target_compile_definitions(scene_tests PRIVATE QH_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        QH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      gtest_discover_tests(scene_tests DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_FRAMEBUFFER_ACCELERATION=0")
+    endif()
+  endif()
+endif()
