@@ -1,0 +1,259 @@
+#include "story/life_queries.h"
+
+#include "story/event_log.h"
+
+namespace qh::story::Solver {
+namespace {
+
+// The log is in append order, not frame order (toolbox facts at -1 are appended first, but
+// the rules may append to any frame), so every fold filters by frame instead of stopping.
+template <class F>
+void ForEachUntil(const Story& story, int frame, F&& f) {
+  for (const Event& e : story.events)
+    if (e.frame <= frame) f(e);
+}
+
+template <class P>
+bool AnyUntil(const Story& story, int frame, P&& p) {
+  for (const Event& e : story.events)
+    if (e.frame <= frame && p(e)) return true;
+  return false;
+}
+
+// A condition switched on by some events and off by others; the last such event wins.
+template <class On, class Off>
+bool Flag(const Story& story, int frame, bool start, On&& on, Off&& off) {
+  bool state = start;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (on(e)) {
+      state = true;
+    } else if (off(e)) {
+      state = false;
+    }
+  });
+  return state;
+}
+
+Setting SettingAt(const Story& story, int frame) {
+  if (frame < 0 || frame >= story.FrameCount()) return Setting::Empty;
+  return story.settings[static_cast<std::size_t>(frame)];
+}
+
+bool By(const Event& e, ET type, ActorId id) { return e.type == type && e.source == id; }
+bool About(const Event& e, ET type, ActorId id) { return e.type == type && e.target == id; }
+
+}  // namespace
+
+EventList Died(const Story& story, int frame) {
+  EventList out;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (e.type == ET::Died) {
+      out.push_back(&e);
+    } else if (e.type == ET::Received_Miracle_Cure) {
+      ListOfEventExtensions::RemoveEventsWithSource(out, e.source);
+    }
+  });
+  return out;
+}
+
+DeathCause GetDeathCause(const Story& story, int frame, ActorId id) {
+  // The first of his deaths still in force, without building the whole list.
+  const Event* first = nullptr;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (e.source != id) return;
+    if (e.type == ET::Died && first == nullptr) {
+      first = &e;
+    } else if (e.type == ET::Received_Miracle_Cure) {
+      first = nullptr;
+    }
+  });
+  return first ? first->deathCause : DeathCause::None;
+}
+
+bool IsDead(const Story& story, int frame, ActorId id) {
+  return GetDeathCause(story, frame, id) != DeathCause::None;
+}
+
+bool IsAlive(const Story& story, int frame, ActorId id) {
+  return id != ActorId::None && !IsDead(story, frame, id);
+}
+
+bool DiedHorribly(const Story& story, int frame, ActorId id) {
+  const DeathCause cause = GetDeathCause(story, frame, id);
+  return cause == DeathCause::TurnedToAsh || cause == DeathCause::SmittenByGod;
+}
+
+bool IsGhost(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, false, [&](const Event& e) { return By(e, ET::Turns_Into_Ghost, id); },
+      [&](const Event& e) { return By(e, ET::Received_Miracle_Cure, id); });
+}
+
+bool IsCorpse(const Story& story, int frame, ActorId id) {
+  return IsDead(story, frame, id) &&
+         GetAnchorForActor(story, frame, id) != AnchorType::Inside_Grave &&
+         !IsGhost(story, frame, id);
+}
+
+bool IsSuicidal(const Story& story, int frame, ActorId id) { return IsAlive(story, frame, id); }
+
+EventList ReceivedMiracleCure(const Story& story, int frame) {
+  EventList out;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (e.type == ET::Received_Miracle_Cure) out.push_back(&e);
+  });
+  return out;
+}
+
+bool IsDraculaAlive(const Story& story, int frame) {
+  return Flag(
+      story, frame, false,
+      [](const Event& e) {
+        return e.type == ET::DraculaPlacesCurseUponTheLand ||
+               By(e, ET::Received_Miracle_Cure, ActorId::Dracula);
+      },
+      [](const Event& e) { return By(e, ET::Died, ActorId::Dracula); });
+}
+
+bool IsAvailable(const Story& story, int frame, ActorId id) {
+  return IsCharacter(id) && IsActive(story, frame, id) && !IsDistracted(story, frame, id);
+}
+
+bool IsAvailableAndAlive(const Story& story, int frame, ActorId id) {
+  return IsAvailable(story, frame, id) && IsAlive(story, frame, id);
+}
+
+bool IsDistracted(const Story& story, int frame, ActorId id) {
+  if (IsAsleep(story, frame, id) || IsSick(story, frame, id) || IsDrunk(story, frame, id))
+    return true;
+  for (const Event& e : story.events) {
+    if (e.frame != frame) continue;
+    if (About(e, ET::InfectingVampirism, id)) return true;
+    if (e.source != id) continue;
+    switch (e.type) {
+      case ET::BeHatin:
+      case ET::Getting_Sick_In_Jail:
+      case ET::Reports_Crime_To:
+      case ET::DragonSuitFrights:
+      case ET::InfectingVampirism:
+      case ET::CuredFromVampirism:
+      case ET::Died:
+      case ET::TurnsIntoMonster:
+      case ET::TurnsIntoHuman:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+bool IsAsleep(const Story& story, int frame, ActorId id) {
+  return SettingAt(story, frame) == Setting::Crypt &&
+         AnyUntil(story, frame, [&](const Event& e) { return By(e, ET::VampireSleeps, id); });
+}
+
+bool IsDrunk(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, false, [&](const Event& e) { return By(e, ET::GotDrunk, id); },
+      [&](const Event& e) {
+        if (e.source != id) return false;
+        switch (e.type) {
+          case ET::Sobers:
+          case ET::Remorseful_About:
+          case ET::Suffers_Amnesia:
+          case ET::Died:
+          case ET::Received_Miracle_Cure:
+            return true;
+          default:
+            return false;
+        }
+      });
+}
+
+bool IsSick(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, false, [&](const Event& e) { return By(e, ET::BecomesIndigested, id); },
+      [&](const Event& e) {
+        return By(e, ET::Died, id) || By(e, ET::Received_Miracle_Cure, id);
+      });
+}
+
+bool IsSickFromJail(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, false, [&](const Event& e) { return By(e, ET::Getting_Sick_In_Jail, id); },
+      [&](const Event& e) { return About(e, ET::Frees, id); });
+}
+
+bool IsVampire(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, id == ActorId::Dracula,
+      [&](const Event& e) { return About(e, ET::InfectingVampirism, id); },
+      [&](const Event& e) {
+        return e.type == ET::Received_Miracle_Cure || By(e, ET::CuredFromVampirism, id);
+      });
+}
+
+bool HasStake(const Story& story, int frame, ActorId id) {
+  return AnyUntil(story, frame, [&](const Event& e) { return About(e, ET::GivesStakeTo, id); });
+}
+
+bool IsWerewolf(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, false, [&](const Event& e) { return By(e, ET::TurnsIntoMonster, id); },
+      [&](const Event& e) { return By(e, ET::TurnsIntoHuman, id); });
+}
+
+bool IsKnight(const Story& story, int frame, ActorId id) {
+  return id == ActorId::Knight ||
+         AnyUntil(story, frame, [&](const Event& e) { return About(e, ET::TurnIntoKnight, id); });
+}
+
+bool IsFeelingLonely(const Story& story, int frame, ActorId me) {
+  return HasEvent(story, frame, ET::FeelingLonely, me);
+}
+
+bool IsDepressed(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, false, [&](const Event& e) { return By(e, ET::FeelingLonely, id); },
+      [&](const Event& e) { return By(e, ET::FallsInLoveWith, id); });
+}
+
+bool IsResentful(const Story&, int, ActorId id) {
+  return id == ActorId::Queen || id == ActorId::Tim;
+}
+
+bool IsSnakeInTree(const Story& story, int frame) {
+  // Strictly earlier frames: the snake still hangs in the tree while the apple is taken.
+  return !AnyUntil(story, frame - 1,
+                   [](const Event& e) { return About(e, ET::Takes_Apple_From, ActorId::Snake); });
+}
+
+int GetApplesEaten(const Story& story, int frame, ActorId id) {
+  int count = 0;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (By(e, ET::Takes_Apple_From, id)) ++count;
+  });
+  return count;
+}
+
+bool HasEatenForbiddenApple(const Story& story, int frame, ActorId id) {
+  return AnyUntil(story, frame, [&](const Event& e) { return By(e, ET::Takes_Apple_From, id); });
+}
+
+bool HasBeenSmitten(const Story& story, int frame, ActorId id) {
+  return AnyUntil(story, frame, [&](const Event& e) { return About(e, ET::SmittenByGod, id); });
+}
+
+bool HasBeenTempted(const Story& story, int frame, ActorId id) {
+  return id == ActorId::EveGen ||
+         AnyUntil(story, frame, [&](const Event& e) { return By(e, ET::TemptedBy, id); });
+}
+
+bool HasEverGotIndigestedWithApples(const Story& story, int frame, ActorId id) {
+  return Flag(
+      story, frame, false, [&](const Event& e) { return By(e, ET::BecomesIndigested, id); },
+      [&](const Event& e) { return By(e, ET::Suffers_Amnesia, id); });
+}
+
+}  // namespace qh::story::Solver

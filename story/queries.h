@@ -1,0 +1,5 @@
+// Every state query of a solved story in one include: presence and sight, life and death,
+// love, feelings, beliefs, and the crown, cage, treasure and wine.
+#pragma once
+
+#include "story/life_queries.h"
