@@ -3,3 +3,4 @@
 #pragma once
 
 #include "story/life_queries.h"
+#include "story/love_queries.h"

@@ -36,21 +36,28 @@ class StoryBuilder {
   }
 
   StoryBuilder& Log(std::initializer_list<EventRow> rows) {
-    for (const EventRow& row : rows) {
-      Event e;
-      e.frame = row.frame;
-      e.type = row.type;
-      e.source = row.source;
-      e.target = row.target;
-      if (row.detail) row.detail(e);
-      story_.events.push_back(std::move(e));
-    }
+    for (const EventRow& row : rows) Append(row);
+    return *this;
+  }
+  // For tables of cases that keep their logs in a field.
+  StoryBuilder& Log(const std::vector<EventRow>& rows) {
+    for (const EventRow& row : rows) Append(row);
     return *this;
   }
 
   Story Build() const { return story_; }
 
  private:
+  void Append(const EventRow& row) {
+    Event e;
+    e.frame = row.frame;
+    e.type = row.type;
+    e.source = row.source;
+    e.target = row.target;
+    if (row.detail) row.detail(e);
+    story_.events.push_back(std::move(e));
+  }
+
   Story story_;
 };
 

@@ -1,0 +1,167 @@
+#include "story/love_queries.h"
+
+namespace qh::story::Solver {
+namespace {
+
+// These run in the innermost loop of every solve, so they walk the log in place instead of
+// collecting EventsUntil first. The log is in append order, not frame order: no early exit.
+inline bool Counts(const Event& e, int frame) { return e.frame <= frame; }
+
+}  // namespace
+
+ActorId InLoveWith(const Story& story, int frame, ActorId id) {
+  ActorId loved = ActorId::None;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != id) continue;
+    switch (e.type) {
+      case ET::FallsInLoveWith: loved = e.target; break;
+      case ET::Stops_Loving:
+      case ET::Suffers_Amnesia: loved = ActorId::None; break;
+      case ET::Hates:
+        if (e.target == loved) loved = ActorId::None;
+        break;
+      default: break;
+    }
+  }
+  return loved;
+}
+
+bool IsInLoveWith(const Story& story, int frame, ActorId id, ActorId other) {
+  return InLoveWith(story, frame, id) == other;
+}
+
+ActorId MarriedWith(const Story& story, int frame, ActorId a) {
+  ActorId spouse = ActorId::None;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != a) continue;
+    switch (e.type) {
+      case ET::Marries: spouse = e.target; break;
+      case ET::Believes_Died:
+      case ET::Divorces:
+        if (e.target == spouse) spouse = ActorId::None;
+        break;
+      case ET::Suffers_Amnesia: spouse = ActorId::None; break;
+      default: break;
+    }
+  }
+  return spouse;
+}
+
+bool IsMarriedWith(const Story& story, int frame, ActorId a, ActorId b) {
+  return MarriedWith(story, frame, a) == b;
+}
+
+bool AreMarried(const Story& story, int frame, ActorId a, ActorId b) {
+  return IsMarriedWith(story, frame, a, b) && IsMarriedWith(story, frame, b, a);
+}
+
+ActorId HavingAnAffairWith(const Story& story, int frame, ActorId id) {
+  ActorId lover = ActorId::None;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != id) continue;
+    switch (e.type) {
+      case ET::HasLoveAffairWith: lover = e.target; break;
+      case ET::Stops_Loving:
+      case ET::Heartbroken_By:
+      case ET::Believes_Died:
+        if (e.target == lover) lover = ActorId::None;
+        break;
+      case ET::Suffers_Amnesia: lover = ActorId::None; break;
+      default: break;
+    }
+  }
+  return lover;
+}
+
+ActorSet HavingRomanticRelationshipWith(const Story& story, int frame, ActorId id) {
+  ActorSet out;
+  const ActorId spouse = MarriedWith(story, frame, id);
+  if (spouse != ActorId::None) out.Add(spouse);
+  const ActorId lover = HavingAnAffairWith(story, frame, id);
+  if (lover != ActorId::None) out.Add(lover);
+  return out;
+}
+
+EventList HeartbrokenByEvents(const Story& story, int frame, ActorId id) {
+  EventList out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != id) continue;
+    switch (e.type) {
+      case ET::Heartbroken_By: out.push_back(&e); break;
+      case ET::HasLoveAffairWith:
+      case ET::Marries:
+      case ET::Suffers_Amnesia: out.clear(); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+// The list is only ever emptied as a whole, so its target set can be folded directly, without
+// building the list.
+ActorSet HeartbrokenBy(const Story& story, int frame, ActorId id) {
+  ActorSet out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != id) continue;
+    switch (e.type) {
+      case ET::Heartbroken_By: out.Add(e.target); break;
+      case ET::HasLoveAffairWith:
+      case ET::Marries:
+      case ET::Suffers_Amnesia: out.Clear(); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+bool IsHeartbrokenBy(const Story& story, int frame, ActorId me, ActorId other) {
+  bool broken = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != me) continue;
+    switch (e.type) {
+      case ET::Heartbroken_By:
+        if (e.target == other) broken = true;
+        break;
+      case ET::HasLoveAffairWith:
+      case ET::Marries:
+      case ET::Suffers_Amnesia: broken = false; break;
+      default: break;
+    }
+  }
+  return broken;
+}
+
+ActorSet CaresForAll(const Story& story, int frame, ActorId id) {
+  ActorSet loved;
+  ActorSet kin;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    if (e.type == ET::Reveals_As_Relative) {
+      if (e.source == id || e.target == id) kin.Add(e.target);
+      continue;
+    }
+    if (e.source != id) continue;
+    switch (e.type) {
+      case ET::FallsInLoveWith: loved.Add(e.target); break;
+      case ET::Stops_Loving: loved.Remove(e.target); break;
+      case ET::Hates:
+      case ET::Murders:
+        loved.Remove(e.target);
+        kin.Remove(e.target);
+        break;
+      case ET::Suffers_Amnesia:
+        loved.Clear();
+        kin.Clear();
+        break;
+      default: break;
+    }
+  }
+  for (ActorId k : kin) loved.Add(k);
+  return loved;
+}
+
+bool CaresAbout(const Story& story, int frame, ActorId id, ActorId other) {
+  return CaresForAll(story, frame, id).Contains(other);
+}
+
+}  // namespace qh::story::Solver
