@@ -2,5 +2,6 @@
 // love, feelings, beliefs, and the crown, cage, treasure and wine.
 #pragma once
 
+#include "story/presence_queries.h"
 #include "story/life_queries.h"
 #include "story/love_queries.h"
