@@ -25,7 +25,18 @@ struct CampaignData {
   std::unique_ptr<Chapter> chapterUnderConstruction;
 };
 
+// The authors named on the second line of the first two achievements' descriptions.
+struct AchievementAuthors {
+  std::string romeoAndJuliet = "William Shakespeare";
+  std::string werther = "Johann Wolfgang von Goethe";
+};
+
 namespace Campaign {
+
+// Builds the whole book: every level, the chapters and the achievements. Starts from an empty
+// campaign, so calling it again gives the same campaign (and invalidates earlier look-ups).
+// The video-recording book shows the third chapter under other titles and in another order.
+void LoadSpecs(bool tunedForVideoRecording = false, const AchievementAuthors& authors = {});
 
 // The one campaign of the program.
 CampaignData& Data();

@@ -1,12 +1,273 @@
-#include <string>
+#include "levels/texts.h"
+
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "levels/campaign.h"
+#include "story/event_log.h"
+#include "util/enum.h"
 
-namespace qh::levels::Campaign {
+namespace qh::levels {
+namespace {
 
-// The goal-description table arrives with the catalogue's texts; until then every description
-// is stored as written.
-std::string GetChineseTranslation(std::string_view englishText) { return std::string(englishText); }
+using story::Relation;
 
-}  // namespace qh::levels::Campaign
+// A text and, where the video-recording book says it differently, its variant there.
+struct Named {
+  std::string_view normal;
+  std::string_view video = {};
+
+  std::string_view For(bool tunedForVideoRecording) const {
+    return tunedForVideoRecording && !video.empty() ? video : normal;
+  }
+};
+
+struct SettingLabelRow {
+  Setting setting;
+  Named label;
+};
+
+// Every setting but Empty, in the order of the vocabulary.
+constexpr SettingLabelRow kSettingLabels[] = {
+    {Setting::Eden, "花园"},
+    {Setting::Affair, "私通"},
+    {Setting::Graveyard, "墓地", "死亡"},
+    {Setting::Throne, "王座"},
+    {Setting::Castle, "城堡"},
+    {Setting::Dungeon, "地牢"},
+    {Setting::Miracle, "复活"},
+    {Setting::Insult, "侮辱"},
+    {Setting::Forgiveness, "宽恕"},
+    {Setting::Report, "报告"},
+    {Setting::Family, "家族"},
+    {Setting::Amnesia, "失忆"},
+    {Setting::Remorse, "悔恨"},
+    {Setting::TimePasses, "时间流逝"},
+    {Setting::Mirror_Room, "镜屋"},
+    {Setting::Poison, "毒药"},
+    {Setting::Lie_Death, "谎言(死亡)"},
+    {Setting::Lie_Slander, "谎言(诽谤)"},
+    {Setting::Crypt, "地穴"},
+    {Setting::Treasure, "宝藏"},
+    {Setting::Fight, "战斗"},
+    {Setting::Gallows, "处刑"},
+    {Setting::GenesisTree, "诱惑"},
+    {Setting::Aging, "衰老"},
+    {Setting::Judgment, "审判"},
+    {Setting::Disguise, "伪装"},
+    {Setting::Marriage, "婚姻", "爱情"},
+    {Setting::Study, "书房"},
+    {Setting::VanHelsing, "教授"},
+    {Setting::LoveDay, "白昼"},
+    {Setting::Dawn, "黎明"},
+    {Setting::LoveNight, "黑夜"},
+    {Setting::PrinceMask, "面具"},
+    {Setting::DragonsLair, "巢穴"},
+    {Setting::Confession, "忏悔"},
+    {Setting::Sickness, "疾病"},
+    {Setting::Knighthood, "骑士册封"},
+    {Setting::Solitude, "孤独"},
+    {Setting::Murder, "谋杀"},
+};
+static_assert(std::size(kSettingLabels) == util::EnumCount<Setting>() - 1);
+
+constexpr bool SettingLabelsInOrder() {
+  for (std::size_t i = 0; i < std::size(kSettingLabels); ++i)
+    if (static_cast<std::size_t>(kSettingLabels[i].setting) != i + 1) return false;
+  return true;
+}
+static_assert(SettingLabelsInOrder());
+
+struct CharacterNameRow {
+  ActorId id;
+  Named name;
+};
+
+constexpr CharacterNameRow kCharacterNames[] = {
+    {ActorId::Princess, "公爵夫人"}, {ActorId::Queen, "女王"},
+    {ActorId::Knight, "骑士"},       {ActorId::Romeo, "罗密欧"},
+    {ActorId::Juliet, "朱丽叶"},     {ActorId::Merchant, "商人"},
+    {ActorId::Memento, "伦纳德"},    {ActorId::Dracula, "德古拉"},
+    {ActorId::AdamGen, "亚当"},      {ActorId::EveGen, "夏娃"},
+    {ActorId::Edgar, "埃德加"},      {ActorId::Ligeia, "莉吉娅"},
+    {ActorId::Eleonora, "埃莉诺拉"}, {ActorId::Mina, "米娜"},
+    {ActorId::VanHelsing, "范海辛"}, {ActorId::Jonathan, "乔纳森"},
+    {ActorId::Tim, "男爵", "反派"},  {ActorId::Maid, "玛丽亚"},
+    {ActorId::Prince, "侍从"},       {ActorId::Elizabeth, "伊丽莎白"},
+    {ActorId::Bernard, "伯纳德"},    {ActorId::Albert, "阿尔伯特"},
+    {ActorId::Cecilia, "塞西莉亚"},  {ActorId::Delila, "黛利拉"},
+    {ActorId::Casanova, "卡萨诺瓦"},
+};
+
+struct FamilyBalloonRow {
+  Relation relation;
+  std::string_view male;
+  std::string_view female;
+};
+
+// Relations without a row of their own (great-grandparents and the like) use the None row.
+constexpr FamilyBalloonRow kFamilyBalloons[] = {
+    {Relation::Child, "我是你的<b>儿子</b>", "我是你的<b>女儿</b>"},
+    {Relation::Parent, "我是你的<b>父亲</b>", "我是你的<b>母亲</b>"},
+    {Relation::Sibling, "我是你的<b>兄弟</b>", "我是你的<b>姐妹</b>"},
+    {Relation::Uncle, "我是你的<b>叔叔</b>", "我是你的<b>阿姨</b>"},
+    {Relation::Cousin, "我是你的<b>表亲</b>", "我是你的<b>表亲</b>"},
+    {Relation::Niece, "我是你的<b>侄子</b>", "我是你的<b>侄女</b>"},
+    {Relation::GParent, "我是你的<b>祖父</b>", "我是你的<b>祖母</b>"},
+    {Relation::GChild, "我是你的<b>孙子</b>", "我是你的<b>孙女</b>"},
+    {Relation::None, "我是你的<b>亲戚</b>", "我是你的<b>亲戚</b>"},
+};
+
+constexpr std::string_view kUnknownRelativeBalloon = "我是你的(父母)";
+
+struct TranslationRow {
+  std::string_view english;
+  std::string_view stored;
+};
+
+// Exactly the goal descriptions of the catalogue, one row each; lookups are exact.
+constexpr TranslationRow kGoalTranslations[] = {
+    {"Editor", "编辑"},
+    {"Ligeia Steals Edgar", "莉吉娅偷走了埃德加"},
+    {"Eleonora Poisons Herself", "埃莉诺拉服毒自尽"},
+    {"Baron Steals Spouse", "男爵夺人配偶"},
+    {"Spouse Is Stolen", "配偶被夺"},
+    {"Double Self-Poisoning", "双双服毒"},
+    {"Heartbreak is Healed", "心伤痊愈"},
+    {"Vampire Heartbreaks", "吸血鬼的心碎"},
+    {"Three People Heartbreak", "三人心碎"},
+    {"Everyone Heartbreaks", "众人心碎"},
+    {"Multiple Murder", "多重谋杀"},
+    {"Drinks Poison out of Heartbreak", "因心碎而饮毒"},
+    {"Mina and Jonathan die together", "米娜和乔纳森共赴黄泉"},
+    {"Vampirism is Cured", "吸血鬼症被治愈"},
+    {"Dracula finds Love", "德古拉找到真爱"},
+    {"Everybody Dies", "全员死亡"},
+    {"Story of a Tragedy", "悲剧故事"},
+    {"Dracula Heals from Heartbreak", "德古拉从心碎中痊愈"},
+    {"Dracula Seduces Mina and Jonathan", "德古拉诱惑米娜和乔纳森"},
+    {"Heartbreak", "心碎"},
+    {"Dracula Becomes Sad", "德古拉陷入悲伤"},
+    {"Cured from Vampirism", "从吸血鬼症中痊愈"},
+    {"Everyone has a love affair but King ends up heartbroken", "众人皆有情事唯国王心碎收场"},
+    {"The Queen Marries", "女王成婚"},
+    {"Treasure is Recovered", "宝藏失而复得"},
+    {"Adam and Eve start lonely but end up in love", "亚当夏娃始于孤独终成眷属"},
+    {"Lonely Person finds Love", "孤独者寻得真爱"},
+    {"Edgar Heals from a Heartbreak", "埃德加从心碎中痊愈"},
+    {"Two Hearts Broken", "两心俱碎"},
+    {"Story of a Heartbreak", "心碎的故事"},
+    {"Someone is Rejected", "某人被拒"},
+    {"A Heartbreak is Healed", "一段心伤被治愈"},
+    {"Double Heartbreak", "双重心碎"},
+    {"Murder of Jealousy", "嫉妒引发的谋杀"},
+    {"Albert marries mother", "阿尔伯特娶母"},
+    {"Albert marries grandmother", "阿尔伯特娶祖母"},
+    {"Albert marries aunt", "阿尔伯特娶姑妈"},
+    {"Albert marries both sisters", "阿尔伯特娶两姐妹"},
+    {"Baron Murders Father", "男爵弑父"},
+    {"... Oldest Brother", "...弑长兄"},
+    {"...Grandfather", "...弑祖父"},
+    {"...Uncle", "...弑叔父"},
+    {"Heartbreaker Maid gets Heartbroken", "玩弄感情的女仆反遭心碎"},
+    {"Heartbreaker Knight gets Heartbroken", "玩弄感情的骑士反遭心碎"},
+    {"Heartbreaker Heartbroken", "情场高手反遭心碎"},
+    {"Queen Marries Knight", "女王嫁给骑士"},
+    {"Queen Marries Baron", "女王嫁给男爵"},
+    {"Queen Executes Baron", "女王处决男爵"},
+    {"Baron Executes Everyone", "男爵处决所有人"},
+    {"Thief Gets Jailed", "小偷入狱"},
+    {"Queen Forgives Thief", "女王宽恕小偷"},
+    {"Adam and Eve Die", "亚当夏娃死亡"},
+    {"Remarriage", "再婚"},
+    {"Afterlife Love", "来世之爱"},
+    {"Eve rejects her own husband", "夏娃拒绝自己的丈夫"},
+    {"Three Marriages", "三次婚姻"},
+    {"Iago gets Romeo and Juliet dead", "伊阿古害死罗密欧与朱丽叶"},
+    {"lies to Adam", "对亚当撒谎"},
+    {"Adam loses Maria to Iago", "亚当因伊阿古失去玛丽亚"},
+    {"Priest gets murdered", "牧师被谋杀"},
+    {"Adam shocks Himself", "亚当自我了断"},
+    {"Tim marries the Queen", "蒂姆迎娶女王"},
+    {"...thanks to hero", "...多亏英雄相助"},
+    {"...by ghost murder", "...借鬼魂之手谋杀"},
+    {"Undiscovered Infidelity", "未被发现的不忠"},
+    {"she passes", "她通过了考验"},
+    {"she fails", "她未能通过"},
+    {"Tim tests his wife's fidelity", "蒂姆测试妻子的忠贞"},
+    {"Adam leaves but comes back", "亚当离开但又回来"},
+    {"Waiting for Godot", "等待戈多"},
+    {"mutual toxicity", "互相伤害"},
+    {"vicious circle", "恶性循环"},
+    {"Toxic Marriage", "有毒的婚姻"},
+    {"Tim murders heirs", "蒂姆谋杀继承人"},
+    {"Brother Murdered Over Inheritance", "兄弟因继承权被谋杀"},
+    {"Execution", "处决"},
+    {"Queen Executes Husband", "女王处决丈夫"},
+    {"Widower Queen", "寡居女王"},
+    {"King Marries Maid", "国王迎娶女仆"},
+    {"Bernard Dies of Remorse", "伯纳德因悔恨而死"},
+    {"Marriage", "婚姻"},
+    {"Queen gets Executed", "女王被处决"},
+    {"Baron gets Executed", "男爵被处决"},
+    {"Othello and Maria die horribly", "奥赛罗与玛丽亚惨死"},
+    {"Baron kills father and marries mother", "男爵弑父娶母"},
+    {"Quasi recovers from heartbreak", "奎西从心碎中恢复"},
+    {"Romeo and Juliet", "罗密欧与朱丽叶"},
+    {"Queen remarries the King after a breakup", "女王与国王分手后又复婚"},
+};
+static_assert(std::size(kGoalTranslations) == 88);
+
+}  // namespace
+
+namespace Texts {
+
+std::optional<std::string> SettingLabel(Setting setting, bool tunedForVideoRecording) {
+  for (const SettingLabelRow& row : kSettingLabels)
+    if (row.setting == setting) return std::string(row.label.For(tunedForVideoRecording));
+  return std::nullopt;
+}
+
+std::string DefaultCharacterName(ActorId id, bool tunedForVideoRecording) {
+  for (const CharacterNameRow& row : kCharacterNames)
+    if (row.id == id) return std::string(row.name.For(tunedForVideoRecording));
+  std::string name = util::EnumName(id);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+std::string CharacterDossier(ActorId id) {
+  return id == ActorId::Prince ? "生性风流但占有欲极强" : "";
+}
+
+std::string FamilyBalloonText(Relation relationOfSpeakerToListener, bool speakerIsMale) {
+  auto rowOf = [](Relation relation) -> const FamilyBalloonRow* {
+    for (const FamilyBalloonRow& row : kFamilyBalloons)
+      if (row.relation == relation) return &row;
+    return nullptr;
+  };
+  const FamilyBalloonRow* row = rowOf(relationOfSpeakerToListener);
+  if (!row) row = rowOf(Relation::None);
+  return std::string(speakerIsMale ? row->male : row->female);
+}
+
+std::string FamilyBalloon(const story::Story& story, int frame, ActorId source, ActorId target,
+                          Relation relation, bool speakerIsMale) {
+  if (source == ActorId::None || target == ActorId::None)
+    return std::string(kUnknownRelativeBalloon);
+  std::string text = FamilyBalloonText(relation, speakerIsMale);
+  if (story::Solver::HasEvent(story, frame, story::ET::Shocked_By, source, target)) text += "!";
+  return text;
+}
+
+}  // namespace Texts
+
+std::string Campaign::GetChineseTranslation(std::string_view englishText) {
+  for (const TranslationRow& row : kGoalTranslations)
+    if (row.english == englishText) return std::string(row.stored);
+  return std::string(englishText);
+}
+
+}  // namespace qh::levels
