@@ -5,3 +5,4 @@
 #include "story/presence_queries.h"
 #include "story/life_queries.h"
 #include "story/love_queries.h"
+#include "story/possession_queries.h"
