@@ -5,4 +5,5 @@
 #include "story/presence_queries.h"
 #include "story/life_queries.h"
 #include "story/love_queries.h"
+#include "story/feeling_queries.h"
 #include "story/possession_queries.h"
