@@ -1,0 +1,147 @@
+// The window and its software renderer, textures and render textures, PNG decoding and
+// encoding, and text drawn with the CJK font. Everything draws into the current target: the
+// window's back buffer, or a render texture made current with SetTarget.
+//
+// One display exists per process. It works without a screen when SDL_VIDEODRIVER is
+// "offscreen" or "dummy"; the software renderer then gives the same pixels as on a screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/geometry.h"
+
+namespace qh::platform {
+
+using util::Color;
+using util::Rect;
+using util::Vector2;
+
+struct DisplayOptions {
+  int width = 1280;        // window size when windowed (pixels)
+  int height = 720;
+  bool windowed = false;   // false: a borderless window covering the main display
+  bool hidden = false;     // tools that only draw into textures
+  std::string title = "Quillhaven";
+};
+
+enum class TextureFormat { RGB565, ARGB32 };
+
+// A picture the renderer can draw. Copies share the same pixels; an empty Texture draws nothing.
+class Texture {
+ public:
+  Texture() = default;
+  // PNG bytes, decoded; empty Texture (and a logged error naming `what`) when they do not decode.
+  static Texture FromPNG(std::span<const std::uint8_t> bytes, const std::string& what);
+  // Straight RGBA pixels, row by row from the top.
+  static Texture FromPixels(int width, int height, std::span<const std::uint32_t> rgba, const std::string& name);
+  // A texture that can be drawn into with SetTarget. Empty when the renderer refuses it.
+  static Texture CreateTarget(int width, int height, TextureFormat format, const std::string& name);
+
+  int Width() const;
+  int Height() const;
+  bool IsTarget() const;
+  const std::string& Name() const;
+  explicit operator bool() const { return impl_ != nullptr; }
+  bool operator==(const Texture& o) const { return impl_ == o.impl_; }
+
+  // Reads a render texture back (RGBA, row by row from the top); empty for other textures.
+  std::vector<std::uint32_t> ReadPixels() const;
+  // PNG of a render texture; false (and a logged error) when it cannot be written.
+  bool SavePNG(const std::string& path) const;
+
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+// A picture cut from a texture, with its pivot (0..1 from the bottom-left corner of `rect`)
+// and how many of its pixels make one scene unit.
+struct Sprite {
+  std::string name;
+  Texture texture;
+  Rect rect;                // texture pixels, y down from the top
+  Vector2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+  // Size in scene units.
+  Vector2 Size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+  // A sprite covering the whole texture.
+  static std::shared_ptr<Sprite> Whole(Texture texture, float pixelsPerUnit, Vector2 pivot, std::string name = {}) {
+    auto s = std::make_shared<Sprite>();
+    s->rect = {0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
+    s->texture = std::move(texture);
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit;
+    s->name = std::move(name);
+    return s;
+  }
+};
+
+// One corner of a textured triangle: position in target pixels, texture coordinates in 0..1,
+// and a colour that multiplies the texture.
+struct Vertex {
+  Vector2 position;
+  Color color{1, 1, 1, 1};
+  Vector2 uv;
+};
+
+namespace Display {
+
+bool Open(const DisplayOptions& options);  // false and a logged error when no window opens
+void Close();
+bool IsOpen();
+
+int Width();   // current target, pixels
+int Height();
+int WindowWidth();
+int WindowHeight();
+// The main display's own resolution (its rendering width and height).
+int MainDisplayWidth();
+int MainDisplayHeight();
+bool IsFullScreen();
+// Full screen covers the main display; windowed uses width x height.
+void SetResolution(int width, int height, bool fullScreen);
+void ShowSystemCursor(bool show);
+bool SupportsFormat(TextureFormat format);
+
+// Drawing target: a render texture, or the window when `target` is empty.
+void SetTarget(const Texture& target);
+const Texture& CurrentTarget();
+void Clear(Color color);
+void FillRect(Rect pixels, Color color);
+// `source` in texture pixels (whole texture when width is 0); corners of the destination in
+// target pixels: top-left, top-right, bottom-right, bottom-left of the source.
+void DrawQuad(const Texture& texture, Rect source, const std::array<Vector2, 4>& corners, Color tint);
+void DrawTexture(const Texture& texture, Rect destination, Color tint = {1, 1, 1, 1});
+// Triangles, three indices each; no depth test: callers sort back to front.
+void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+// Shows the back buffer.
+void Present();
+// The window's back buffer as drawn so far this frame, saved as PNG.
+bool SaveWindowPNG(const std::string& path);
+std::vector<std::uint32_t> ReadWindowPixels();
+
+}  // namespace Display
+
+// Text, with the game's CJK font. Sizes are pixel heights of a line.
+namespace Text {
+
+// The font's file; the game will not start without it.
+const std::string& FontPath();
+bool Available();
+// Width and height in pixels of one line of UTF-8 text.
+Vector2 Measure(const std::string& utf8, int pixelSize);
+// The text as a white-on-transparent texture (tint it when drawing). Cached by text and size.
+Texture Render(const std::string& utf8, int pixelSize);
+// Draws text with its top-left corner at `topLeft` (target pixels).
+void Draw(const std::string& utf8, int pixelSize, Vector2 topLeft, Color color);
+// Draws text centred on `center`.
+void DrawCentered(const std::string& utf8, int pixelSize, Vector2 center, Color color);
+
+}  // namespace Text
+
+}  // namespace qh::platform

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <cstdlib>
+
+#include "platform/audio.h"
+#include "platform/display.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/routines.h"
+#include "support/log_capture.h"
+
+namespace qh::platform {
+namespace {
+
+using testing::LogCapture;
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(Display::Open({.width = 320, .height = 200, .windowed = true, .hidden = true})); }
+  static void TearDownTestSuite() { Display::Close(); }
+};
+
+TEST_F(DisplayTest, RenderTargetKeepsWhatIsDrawnAndReadsBackAsRGBA) {
+  Texture target = Texture::CreateTarget(8, 4, TextureFormat::ARGB32, "t");
+  ASSERT_TRUE(target);
+  Display::SetTarget(target);
+  Display::Clear({0, 0, 1, 1});
+  Display::FillRect({0, 0, 4, 4}, {1, 0, 0, 1});
+  Display::SetTarget({});
+  const auto pixels = target.ReadPixels();
+  ASSERT_EQ(pixels.size(), 32u);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
+  EXPECT_EQ(bytes[0], 255);  // red on the left
+  EXPECT_EQ(bytes[2], 0);
+  EXPECT_EQ(bytes[7 * 4 + 2], 255);  // blue on the right
+  EXPECT_EQ(bytes[7 * 4 + 0], 0);
+}
+
+TEST_F(DisplayTest, PNGRoundTripAndUndecodableBytesGiveAnEmptyTextureWithALogLine) {
+  Texture target = Texture::CreateTarget(5, 3, TextureFormat::ARGB32, "t");
+  Display::SetTarget(target);
+  Display::Clear({0, 1, 0, 1});
+  Display::SetTarget({});
+  const std::string path = ::testing::TempDir() + "/roundtrip.png";
+  ASSERT_TRUE(target.SavePNG(path));
+  std::ifstream f(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(f), {});
+  Texture back = Texture::FromPNG(bytes, "roundtrip");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.Width(), 5);
+  EXPECT_EQ(back.Height(), 3);
+
+  LogCapture log;
+  const std::vector<std::uint8_t> garbage(bytes.begin(), bytes.begin() + 20);
+  EXPECT_FALSE(Texture::FromPNG(garbage, "broken_picture"));
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_NE(log.lines[0].second.find("broken_picture"), std::string::npos);
+}
+
+TEST_F(DisplayTest, ChineseTextMeasuresAndDraws) {
+  ASSERT_TRUE(Text::Available()) << Text::FontPath();
+  const Vector2 one = Text::Measure("罗密欧", 32);
+  const Vector2 two = Text::Measure("罗密欧与朱丽叶", 32);
+  EXPECT_GT(one.x, 0);
+  EXPECT_GT(two.x, one.x * 2);
+  EXPECT_GE(one.y, 32);
+  Texture target = Texture::CreateTarget(128, 48, TextureFormat::ARGB32, "t");
+  Display::SetTarget(target);
+  Display::Clear({0, 0, 0, 1});
+  Text::Draw("罗密欧", 32, {4, 4}, {1, 1, 1, 1});
+  Display::SetTarget({});
+  int lit = 0;
+  for (std::uint32_t p : target.ReadPixels()) lit += (p & 0xFF) > 128;
+  EXPECT_GT(lit, 50);
+}
+
+TEST(InputScript, ParsesEveryCommandAndSkipsBadLines) {
+  LogCapture log;
+  const InputScript script = InputScript::Parse(
+      "# comment\n"
+      "3 move 100 200\r\n"
+      "4 down\n"
+      "5 up\n"
+      "x down\n"
+      "6 rdown\n"
+      "7 rup\n"
+      "8 key Escape\n"
+      "9 key Nope\n"
+      "10 jump\n");
+  ASSERT_EQ(script.Commands().size(), 6u);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+  EXPECT_EQ(script.LastFrame(), 8);
+
+  InputState input;
+  auto frame = [&](int f) {
+    input.BeginFrame();
+    script.Apply(f, input);
+    return input.Snapshot();
+  };
+  EXPECT_EQ(frame(3).pointer, (util::Vector2{100, 200}));
+  auto s = frame(4);
+  EXPECT_TRUE(s.Down(MouseButton::Primary));
+  EXPECT_TRUE(s.Held(MouseButton::Primary));
+  s = frame(5);
+  EXPECT_FALSE(s.Down(MouseButton::Primary));
+  EXPECT_TRUE(s.Up(MouseButton::Primary));
+  EXPECT_FALSE(s.Held(MouseButton::Primary));
+  EXPECT_TRUE(frame(6).Down(MouseButton::Secondary));
+  EXPECT_FALSE(frame(7).Held(MouseButton::Secondary));
+  s = frame(8);
+  EXPECT_TRUE(s.Down(Key::Escape));
+  s = frame(9);
+  EXPECT_FALSE(s.Down(Key::Escape));
+  EXPECT_FALSE(s.Held(Key::Escape));
+}
+
+TEST(InputState, HoldingAButtonReportsDownOnce) {
+  InputState input;
+  input.Press(MouseButton::Primary);
+  EXPECT_TRUE(input.Snapshot().Down(MouseButton::Primary));
+  input.BeginFrame();
+  input.Press(MouseButton::Primary);  // a repeated press event is not a new click
+  EXPECT_FALSE(input.Snapshot().Down(MouseButton::Primary));
+  EXPECT_TRUE(input.Snapshot().Held(MouseButton::Primary));
+}
+
+TEST(Time, FixedStepAdvancesExactly) {
+  Time::SetFixedStep(true);
+  Time::Reset();
+  for (int i = 0; i < 60; ++i) Time::BeginFrame(0.5f);
+  EXPECT_EQ(Time::FrameCount(), 59);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 60);
+  EXPECT_NEAR(Time::SinceStart(), 59.0 / 60, 1e-5);
+  Time::SetFixedStep(false);
+  Time::BeginFrame(3.0f);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);  // a stall is clamped
+  Time::Reset();
+}
+
+Routine Steps(std::vector<std::string>& trace, RoutineRunner& runner, RoutineHandle* child) {
+  trace.push_back("start");
+  co_await NextFrame{};
+  trace.push_back("frame");
+  co_await WaitSeconds{0.05f};
+  trace.push_back("waited");
+  *child = runner.Start([](std::vector<std::string>& t) -> Routine {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    t.push_back("child done");
+  }(trace));
+  co_await WaitFor{*child};
+  trace.push_back("end");
+}
+
+TEST(Routines, ResumeOnLaterFramesInOrder) {
+  RoutineRunner runner;
+  std::vector<std::string> trace;
+  RoutineHandle child;
+  const RoutineHandle h = runner.Start(Steps(trace, runner, &child));
+  EXPECT_EQ(trace, (std::vector<std::string>{"start"}));
+  std::vector<std::size_t> sizes;
+  for (int f = 0; f < 8; ++f) {
+    runner.Update(1.0f / 60);
+    sizes.push_back(trace.size());
+  }
+  EXPECT_EQ(trace, (std::vector<std::string>{"start", "frame", "waited", "child done", "end"}));
+  // frame 0: "frame"; 0.05 s = three frames later "waited"; the child needs two more frames,
+  // and its parent resumes on the frame after it ended.
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 2, 2, 3, 3, 4, 5, 5}));
+  EXPECT_FALSE(runner.IsRunning(h));
+  EXPECT_EQ(runner.Count(), 0);
+}
+
+TEST(Routines, StoppedRoutineNeverResumesAndAThrowIsLogged) {
+  RoutineRunner runner;
+  int resumed = 0;
+  auto forever = [](int& n) -> Routine {
+    for (;;) {
+      co_await NextFrame{};
+      ++n;
+    }
+  };
+  const RoutineHandle h = runner.Start(forever(resumed));
+  runner.Update(0.1f);
+  runner.Stop(h);
+  runner.Update(0.1f);
+  EXPECT_EQ(resumed, 1);
+
+  LogCapture log;
+  runner.Start([]() -> Routine {
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+  }());
+  runner.Update(0.1f);
+  EXPECT_EQ(runner.Count(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(Audio, WithoutADeviceTheGameRunsSilentWithOneWarning) {
+  // The tests run with the dummy driver, which opens; a driver that does not exist shows the
+  // silent path.
+  Audio::Close();
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = previous ? previous : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  LogCapture log;
+  EXPECT_FALSE(Audio::Open());
+  EXPECT_FALSE(Audio::Open());
+  EXPECT_TRUE(Audio::IsSilent());
+  Audio::PlayEffect(AudioClip{}, 1);
+  Audio::FadeMusicTo(0.2f, 1);
+  Audio::Update(2);
+  EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0.2f);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  Audio::Close();
+  setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
+TEST(Audio, MusicFadeMovesTheVolumeOverGameTime) {
+  Audio::Close();
+  ASSERT_TRUE(Audio::Open());
+  Audio::SetMusicVolume(1);
+  Audio::FadeMusicTo(0, 1);
+  Audio::Update(0.25f);
+  EXPECT_NEAR(Audio::MusicVolume(), 0.75f, 1e-5);
+  EXPECT_TRUE(Audio::IsFading());
+  Audio::Update(1);
+  EXPECT_FLOAT_EQ(Audio::MusicVolume(), 0);
+  EXPECT_FALSE(Audio::IsFading());
+  Audio::Close();
+}
+
+TEST(Resources, LoadByPathWithTheKindsExtension) {
+  const std::string root = ::testing::TempDir() + "/res";
+  std::filesystem::create_directories(root + "/a");
+  std::ofstream(root + "/a/data.bytes", std::ios::binary) << std::string("\x01\x02", 2);
+  std::ofstream(root + "/a/note.txt") << "hello";
+  Resources::SetRoot(root);
+  EXPECT_EQ(Resources::LoadBytes("a/data"), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(Resources::LoadText("a/note"), "hello");
+  EXPECT_FALSE(Resources::LoadBytes("a/note"));
+  EXPECT_FALSE(Resources::LoadTexture("a/missing"));
+}
+
+}  // namespace
+}  // namespace qh::platform
