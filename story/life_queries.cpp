@@ -42,6 +42,56 @@ Setting SettingAt(const Story& story, int frame) {
 bool By(const Event& e, ET type, ActorId id) { return e.type == type && e.source == id; }
 bool About(const Event& e, ET type, ActorId id) { return e.type == type && e.target == id; }
 
+// How one event changes a condition of `id`; shared by the single queries and IsDistracted.
+bool DrunkAfter(bool drunk, const Event& e, ActorId id) {
+  if (e.source != id) return drunk;
+  switch (e.type) {
+    case ET::GotDrunk:
+      return true;
+    case ET::Sobers:
+    case ET::Remorseful_About:
+    case ET::Suffers_Amnesia:
+    case ET::Died:
+    case ET::Received_Miracle_Cure:
+      return false;
+    default:
+      return drunk;
+  }
+}
+
+bool SickAfter(bool sick, const Event& e, ActorId id) {
+  if (e.source != id) return sick;
+  switch (e.type) {
+    case ET::BecomesIndigested:
+      return true;
+    case ET::Died:
+    case ET::Received_Miracle_Cure:
+      return false;
+    default:
+      return sick;
+  }
+}
+
+// Something `id` is doing or undergoing in the event's own frame that keeps him busy.
+bool BusyInFrame(const Event& e, ActorId id) {
+  if (About(e, ET::InfectingVampirism, id)) return true;
+  if (e.source != id) return false;
+  switch (e.type) {
+    case ET::BeHatin:
+    case ET::Getting_Sick_In_Jail:
+    case ET::Reports_Crime_To:
+    case ET::DragonSuitFrights:
+    case ET::InfectingVampirism:
+    case ET::CuredFromVampirism:
+    case ET::Died:
+    case ET::TurnsIntoMonster:
+    case ET::TurnsIntoHuman:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 EventList Died(const Story& story, int frame) {
@@ -124,28 +174,18 @@ bool IsAvailableAndAlive(const Story& story, int frame, ActorId id) {
 }
 
 bool IsDistracted(const Story& story, int frame, ActorId id) {
-  if (IsAsleep(story, frame, id) || IsSick(story, frame, id) || IsDrunk(story, frame, id))
-    return true;
+  // One pass for sleep, sickness, drink and the frame's own business: the rules ask this of
+  // every character before nearly every step.
+  const bool inCrypt = SettingAt(story, frame) == Setting::Crypt;
+  bool slept = false, sick = false, drunk = false;
   for (const Event& e : story.events) {
-    if (e.frame != frame) continue;
-    if (About(e, ET::InfectingVampirism, id)) return true;
-    if (e.source != id) continue;
-    switch (e.type) {
-      case ET::BeHatin:
-      case ET::Getting_Sick_In_Jail:
-      case ET::Reports_Crime_To:
-      case ET::DragonSuitFrights:
-      case ET::InfectingVampirism:
-      case ET::CuredFromVampirism:
-      case ET::Died:
-      case ET::TurnsIntoMonster:
-      case ET::TurnsIntoHuman:
-        return true;
-      default:
-        break;
-    }
+    if (e.frame > frame) continue;
+    if (e.frame == frame && BusyInFrame(e, id)) return true;
+    slept = slept || By(e, ET::VampireSleeps, id);
+    sick = SickAfter(sick, e, id);
+    drunk = DrunkAfter(drunk, e, id);
   }
-  return false;
+  return (inCrypt && slept) || sick || drunk;
 }
 
 bool IsAsleep(const Story& story, int frame, ActorId id) {
@@ -154,29 +194,15 @@ bool IsAsleep(const Story& story, int frame, ActorId id) {
 }
 
 bool IsDrunk(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, false, [&](const Event& e) { return By(e, ET::GotDrunk, id); },
-      [&](const Event& e) {
-        if (e.source != id) return false;
-        switch (e.type) {
-          case ET::Sobers:
-          case ET::Remorseful_About:
-          case ET::Suffers_Amnesia:
-          case ET::Died:
-          case ET::Received_Miracle_Cure:
-            return true;
-          default:
-            return false;
-        }
-      });
+  bool drunk = false;
+  ForEachUntil(story, frame, [&](const Event& e) { drunk = DrunkAfter(drunk, e, id); });
+  return drunk;
 }
 
 bool IsSick(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, false, [&](const Event& e) { return By(e, ET::BecomesIndigested, id); },
-      [&](const Event& e) {
-        return By(e, ET::Died, id) || By(e, ET::Received_Miracle_Cure, id);
-      });
+  bool sick = false;
+  ForEachUntil(story, frame, [&](const Event& e) { sick = SickAfter(sick, e, id); });
+  return sick;
 }
 
 bool IsSickFromJail(const Story& story, int frame, ActorId id) {

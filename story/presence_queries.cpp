@@ -33,6 +33,13 @@ bool IsFurniture(ActorId id) {
   }
 }
 
+// The one dragon suit changes hands with these two events.
+ActorId DisguisedAfter(ActorId wearer, const Event& e) {
+  if (e.type == ET::Put_On_Disguise) return e.source;
+  if (e.type == ET::Takes_Off_Disguise) return ActorId::None;
+  return wearer;
+}
+
 }  // namespace
 
 ActorId CharacterInPicture(const Story& story, int frame) {
@@ -81,13 +88,7 @@ ActorSet CharsICanSee(const Story& story, int frame, ActorId seer) {
 
 ActorId CurrentDisguised(const Story& story, int frame) {
   ActorId wearer = ActorId::None;
-  ForEachUntil(story, frame, [&](const Event& e) {
-    if (e.type == ET::Put_On_Disguise) {
-      wearer = e.source;
-    } else if (e.type == ET::Takes_Off_Disguise) {
-      wearer = ActorId::None;
-    }
-  });
+  ForEachUntil(story, frame, [&](const Event& e) { wearer = DisguisedAfter(wearer, e); });
   return wearer;
 }
 
@@ -122,7 +123,9 @@ ActorId CurrentMaskId(const Story& story, int frame) {
 
 ActorId ActorFace(const Story& story, int frame, ActorId who) {
   ActorId face = who;
+  ActorId disguised = ActorId::None;  // folded alongside: every rule asks for faces
   ForEachUntil(story, frame, [&](const Event& e) {
+    disguised = DisguisedAfter(disguised, e);
     if (e.source != who) return;
     if (e.type == ET::Put_Mask_Of) {
       face = e.target;
@@ -131,7 +134,7 @@ ActorId ActorFace(const Story& story, int frame, ActorId who) {
       face = who;
     }
   });
-  if (who != ActorId::None && who == CurrentDisguised(story, frame)) return ActorId::Dragon;
+  if (who != ActorId::None && who == disguised) return ActorId::Dragon;
   return face;
 }
 

@@ -285,10 +285,17 @@ TEST(LifeQueries, DistractionAndAvailability) {
       {"being hated", {{0, ET::BeHatin, A::Tim, A::Romeo}}, false, false},
       {"drunk stays drunk", {{0, ET::GotDrunk, A::Romeo, A::Romeo}}, true, true},
       {"sick stays sick", {{0, ET::BecomesIndigested, A::Romeo, A::Romeo}}, true, true},
+      {"sobered up", {{0, ET::GotDrunk, A::Romeo, A::Romeo}, {1, ET::Sobers, A::Romeo, A::Romeo}},
+       true, false},
+      {"cured of sickness",
+       {{0, ET::BecomesIndigested, A::Romeo, A::Romeo},
+        {1, ET::Received_Miracle_Cure, A::Romeo, A::Romeo}},
+       true, false},
+      {"asleep in the crypt only", {{-1, ET::VampireSleeps, A::Romeo, A::Romeo}}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StoryBuilder b({S::Castle, S::Castle});
+    StoryBuilder b({S::Crypt, S::Castle});
     b.Place(A::Romeo, 0, 0).Place(A::Romeo, 1, 0);
     for (const EventRow& row : c.log) b.Log({row});
     const Story s = b.Build();
