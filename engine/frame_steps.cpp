@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "engine/pending_queries.h"
+#include "story/queries.h"
 #include "engine/traits.h"
 
 // Rule groups, one header each; uncomment a line when its group lands and name its functions in
@@ -166,15 +166,15 @@ void FixFrameProps(FrameContext& ctx) {
       case AnchorType::TreeOfLifePlaceholder:
         AddFixed(ctx, ActorId::TreeOfLife);
         // The snake offers the apple until Adam took it; after that Eve, while she lives.
-        if (pending::IsSnakeInTree(ctx.story, ctx.frame)) AddFixed(ctx, ActorId::Snake);
-        else if (pending::IsAlive(ctx.story, ctx.frame, ActorId::EveGen)) AddFixed(ctx, ActorId::EveGen);
+        if (IsSnakeInTree(ctx.story, ctx.frame)) AddFixed(ctx, ActorId::Snake);
+        else if (IsAlive(ctx.story, ctx.frame, ActorId::EveGen)) AddFixed(ctx, ActorId::EveGen);
         break;
       case AnchorType::DragonPlaceholder:
         // The dragon belongs to levels that have its lair; elsewhere the slot stays empty.
         if (ToolboxHasSetting(ctx.levelSpec, Setting::DragonsLair)) AddFixed(ctx, ActorId::Dragon);
         break;
       case AnchorType::MurderKiller:
-        if (pending::IsAlive(ctx.story, ctx.frame, ActorId::Tim)) AddFixed(ctx, ActorId::Tim);
+        if (IsAlive(ctx.story, ctx.frame, ActorId::Tim)) AddFixed(ctx, ActorId::Tim);
         break;
       default:
         if (const ActorId prop = FixedPropOf(type); prop != ActorId::None) AddFixed(ctx, prop);
@@ -199,7 +199,7 @@ void RemoveMisplacedActors(FrameContext& ctx) {
 // ---- Step 3 ----------------------------------------------------------------------------------
 
 void KeepCagedCharacter(FrameContext& ctx) {
-  const ActorId caged = pending::CagedCharacter(ctx.story, ctx.frame);
+  const ActorId caged = CagedCharacter(ctx.story, ctx.frame);
   if (caged == ActorId::None) return;
   if (ctx.setting == Setting::Dungeon) {
     // Whoever the player put in the cage makes room for the prisoner.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/frame_steps.h"
-#include "engine/pending_queries.h"
+#include "story/queries.h"
 
 namespace qh::engine::Solver {
 
@@ -190,7 +190,7 @@ Event& AddEnvy(Story& story, int frame, ActorId envier, ActorId envied, EnvyReas
 
 Event& AddKidnap(Story& story, int frame, ActorId kidnapper, ActorId victim) {
   // Asked before the event exists, so the kidnapping itself cannot change the answer.
-  const bool inSuit = kidnapper != ActorId::None && pending::CurrentDisguised(story, frame) == kidnapper;
+  const bool inSuit = kidnapper != ActorId::None && CurrentDisguised(story, frame) == kidnapper;
   Event& e = Add(story, frame, ET::Kidnaps, kidnapper, victim);
   e.kidnaps_KidnapperDisguisedAs = inSuit ? ActorId::Dragon : ActorId::None;
   return e;

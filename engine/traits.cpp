@@ -1,6 +1,6 @@
 #include "engine/traits.h"
 
-#include "engine/pending_queries.h"
+#include "story/queries.h"
 #include "story/event_log.h"
 
 namespace qh::engine::Solver {
@@ -24,7 +24,7 @@ bool IsPlaceable(const Story& story, int frame, int anchor, ActorId id) {
   const AnchorType type = GetAnchorType(setting, anchor);
   if (type == AnchorType::TreeOfLifePlaceholder) return id == ActorId::Snake;
   if (type == AnchorType::Inside_Cage) {
-    const CageState cage = pending::GetCageState(story, frame);
+    const CageState cage = GetCageState(story, frame);
     if (cage == CageState::Closed || cage == CageState::Opening) return false;
   }
   for (const story::Actor& a : story.actors)
@@ -56,7 +56,7 @@ Gender GetGender(ActorId id) {
 }
 
 SexualOrientation GetSexualOrientation(const Story& story, int frame, ActorId id) {
-  return pending::IsVampire(story, frame, id) ? SexualOrientation::Asexual : SexualOrientation::Bisexual;
+  return IsVampire(story, frame, id) ? SexualOrientation::Asexual : SexualOrientation::Bisexual;
 }
 
 ActorAge Age(const Story& story, int frame, ActorId id) {
@@ -66,7 +66,7 @@ ActorAge Age(const Story& story, int frame, ActorId id) {
   return aged ? ActorAge::Old : ActorAge::Young;
 }
 
-bool IsImmortal(const Story& story, int frame, ActorId id) { return pending::IsVampire(story, frame, id); }
+bool IsImmortal(const Story& story, int frame, ActorId id) { return IsVampire(story, frame, id); }
 
 bool IsEnvious(ActorId id) { return id == ActorId::Tim; }
 

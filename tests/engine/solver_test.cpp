@@ -21,6 +21,8 @@ StoryConfig Arrangement(std::vector<Setting> settings, std::vector<Actor> placed
   return config;
 }
 
+void NaturalDeath(Event& e) { e.deathCause = DeathCause::Natural; }
+
 Actor P(ActorId id, int frame, int anchor) { return Actor{id, frame, anchor, false}; }
 
 struct Placed {
@@ -157,10 +159,10 @@ TEST(FixFrameProps, TreeAndMurderDependOnWhoIsStillThere) {
        {{ActorId::TreeOfLife, 1, true}, {ActorId::EveGen, 1, true}}},
       {"a bare tree once Eve is dead too", Setting::GenesisTree,
        {{0, ET::Takes_Apple_From, ActorId::AdamGen, ActorId::Snake},
-        {0, ET::Died, ActorId::EveGen, ActorId::EveGen}},
+        {0, ET::Died, ActorId::EveGen, ActorId::EveGen, NaturalDeath}},
        {{ActorId::TreeOfLife, 1, true}}},
       {"no killer once Tim is dead", Setting::Murder,
-       {{0, ET::Died, ActorId::Tim, ActorId::Tim}}, {}},
+       {{0, ET::Died, ActorId::Tim, ActorId::Tim, NaturalDeath}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
