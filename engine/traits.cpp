@@ -5,11 +5,6 @@
 
 namespace qh::engine::Solver {
 
-using namespace story::Solver;
-using story::AnchorType;
-using story::CageState;
-using story::ET;
-
 namespace {
 
 Setting SettingOf(const Story& story, int frame) {

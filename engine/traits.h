@@ -13,6 +13,7 @@ using namespace qh::story;
 }  // namespace qh::engine
 
 namespace qh::engine::Solver {
+using namespace story::Solver;
 
 // Whether `id` may stand at anchor `anchor` of frame `frame`: only the snake in the tree, nobody
 // into a closed or opening cage, nobody the engine already fixed in that frame, otherwise any
