@@ -7,3 +7,4 @@
 #include "story/love_queries.h"
 #include "story/feeling_queries.h"
 #include "story/possession_queries.h"
+#include "story/belief_queries.h"

@@ -1,0 +1,392 @@
+#include "story/belief_queries.h"
+
+#include <algorithm>
+
+#include "story/presence_queries.h"
+
+namespace qh::story::Solver {
+namespace {
+
+// These run in the innermost loop of every solve, so they walk the log in place instead of
+// collecting EventsUntil first. The log is in append order, not frame order: no early exit.
+// The boolean forms fold a flag for the one character asked about instead of building the list.
+inline bool Counts(const Event& e, int frame) { return e.frame <= frame; }
+
+inline bool IsAmnesiaOf(const Event& e, ActorId id) {
+  return e.type == ET::Suffers_Amnesia && e.source == id;
+}
+
+void RemoveAbout(EventList& events, ActorId target) {
+  std::erase_if(events, [target](const Event* e) { return e->target == target; });
+}
+
+// Every event of `type` by `source` so far, emptied by his amnesia.
+EventList ListBy(const Story& story, int frame, ET type, ActorId source) {
+  EventList out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != source) continue;
+    if (e.type == type) out.push_back(&e);
+    else if (e.type == ET::Suffers_Amnesia) out.clear();
+  }
+  return out;
+}
+
+// A flag that an event of `type` by `source` about `target` raises and the amnesia of
+// `source` lowers.
+bool FlagBy(const Story& story, int frame, ET type, ActorId source, ActorId target) {
+  bool flag = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != source) continue;
+    if (e.type == type && e.target == target) flag = true;
+    else if (e.type == ET::Suffers_Amnesia) flag = false;
+  }
+  return flag;
+}
+
+// What BelievesIsArrestedEvent answers when nobody is under arrest. A constant, not state.
+const Event kNoArrest{};
+
+}  // namespace
+
+// --- Deaths -----------------------------------------------------------------------------------
+
+EventList BelievesIsDeadEvents(const Story& story, int frame, ActorId believer) {
+  EventList out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    switch (e.type) {
+      case ET::Believes_Died: out.push_back(&e); break;
+      case ET::Believes_Is_Alive: RemoveAbout(out, e.target); break;
+      case ET::Suffers_Amnesia: out.clear(); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+bool BelievesIsDead(const Story& story, int frame, ActorId believer, ActorId dead) {
+  bool believes = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    switch (e.type) {
+      case ET::Believes_Died:
+        if (e.target == dead) believes = true;
+        break;
+      case ET::Believes_Is_Alive:
+        if (e.target == dead) believes = false;
+        break;
+      case ET::Suffers_Amnesia: believes = false; break;
+      default: break;
+    }
+  }
+  return believes;
+}
+
+bool BelievesIsAlive(const Story& story, int frame, ActorId believer, ActorId dead) {
+  return !BelievesIsDead(story, frame, believer, dead);
+}
+
+EventList Lies_About_Death_To(const Story& story, int frame, ActorId liedTo) {
+  EventList out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    if (e.type == ET::Lies_About_Death && e.target == liedTo) out.push_back(&e);
+    else if (IsAmnesiaOf(e, liedTo)) out.clear();
+  }
+  return out;
+}
+
+EventList Lies_About_Death_From(const Story& story, int frame, ActorId liar) {
+  return ListBy(story, frame, ET::Lies_About_Death, liar);
+}
+
+// --- Crimes -----------------------------------------------------------------------------------
+
+EventList BelievesAreCriminals(const Story& story, int frame, ActorId believer) {
+  EventList out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    switch (e.type) {
+      case ET::Believes_Crimed: out.push_back(&e); break;
+      case ET::Forgives: RemoveAbout(out, e.target); break;
+      case ET::Suffers_Amnesia: out.clear(); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+bool BelievesIsCriminal(const Story& story, int frame, ActorId believer, ActorId suspect) {
+  bool believes = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    switch (e.type) {
+      case ET::Believes_Crimed:
+        if (e.target == suspect) believes = true;
+        break;
+      case ET::Forgives:
+        if (e.target == suspect) believes = false;
+        break;
+      case ET::Suffers_Amnesia: believes = false; break;
+      default: break;
+    }
+  }
+  return believes;
+}
+
+EventList BelievesMurderHappened(const Story& story, int frame, ActorId believer) {
+  EventList out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    if (e.type == ET::Believes_Crimed && e.believesCrimed.crime == Crime::Murder) out.push_back(&e);
+    else if (e.type == ET::Suffers_Amnesia) out.clear();
+  }
+  return out;
+}
+
+bool BelievesKilled(const Story& story, int frame, ActorId believer, ActorId victim, ActorId killer) {
+  bool believes = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    switch (e.type) {
+      case ET::Believes_Crimed:
+        if (e.source == believer && e.believesCrimed.crime == Crime::Murder &&
+            e.believesCrimed.victim == victim && e.believesCrimed.criminal == killer)
+          believes = true;
+        break;
+      case ET::Murders:
+      case ET::Executes:
+        // A killer knows what he did.
+        if (believer == killer && e.source == killer && e.target == victim) believes = true;
+        break;
+      case ET::SlainDragon:
+        if (victim == ActorId::Dragon) believes = true;
+        break;
+      case ET::Suffers_Amnesia:
+        if (e.source == believer) believes = false;
+        break;
+      default: break;
+    }
+  }
+  return believes;
+}
+
+EventList CommittedCrimes(const Story& story, int frame, ActorId perp) {
+  EventList out;
+  for (const Event& e : story.events)
+    if (Counts(e, frame) && e.source == perp && (e.type == ET::Kidnaps || e.type == ET::Murders))
+      out.push_back(&e);
+  return out;
+}
+
+bool BelievesWitnessedMeMurderSomebody(const Story& story, int frame, ActorId believer,
+                                       ActorId potentialWitness) {
+  if (believer == potentialWitness) return false;
+  bool witnessed = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    if (e.type == ET::Murders) {
+      if (!witnessed && CanSeeFace(story, e.frame, believer, potentialWitness)) witnessed = true;
+    } else if (e.type == ET::Suffers_Amnesia) {
+      witnessed = false;
+    }
+  }
+  return witnessed;
+}
+
+EventList BelievesOffendedEvents(const Story& story, int frame, ActorId believer, ActorId victim) {
+  EventList out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    if (e.type == ET::Forgives) {
+      if (e.target == believer) RemoveAbout(out, e.source);
+      continue;
+    }
+    if (e.source != believer) continue;
+    switch (e.type) {
+      case ET::BelievesCommittedInfidelity:
+        if (e.believesInfidelity_Spouse == victim) out.push_back(&e);
+        break;
+      case ET::Believes_Crimed:
+        if (e.target == believer && e.believesCrimed.victim == victim) out.push_back(&e);
+        break;
+      case ET::Insults:
+        if (e.target == victim) out.push_back(&e);
+        break;
+      case ET::Suffers_Amnesia: out.clear(); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+bool BelievesOffended(const Story& story, int frame, ActorId believer, ActorId victim) {
+  return !BelievesOffendedEvents(story, frame, believer, victim).empty();
+}
+
+bool BelievesCommittedInfidelityAgainstMe(const Story& story, int frame, ActorId believer,
+                                          ActorId cheater) {
+  return std::any_of(story.events.begin(), story.events.end(), [&](const Event& e) {
+    return Counts(e, frame) && e.type == ET::BelievesCommittedInfidelity && e.source == believer &&
+           e.target == cheater && e.believesInfidelity_Spouse == believer;
+  });
+}
+
+ActorSet BelievesCommittedIncest(const Story& story, int frame, ActorId believer) {
+  ActorSet out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    if (e.type == ET::Believes_Committed_Incest_With) out.Add(e.target);
+    else if (e.type == ET::Suffers_Amnesia) out.Clear();
+  }
+  return out;
+}
+
+// --- Lies -------------------------------------------------------------------------------------
+
+EventList BelievesLiedByEvents(const Story& story, int frame, ActorId believer) {
+  return ListBy(story, frame, ET::Believes_Lied_By, believer);
+}
+
+bool BelievesLiedToMe(const Story& story, int frame, ActorId believer, ActorId liar) {
+  return FlagBy(story, frame, ET::Believes_Lied_By, believer, liar);
+}
+
+// --- Imprisonment and rescue ------------------------------------------------------------------
+
+BelievesCrimed BelievesKidnap(const Story& story, int frame, ActorId believer) {
+  ActorId victim = ActorId::None;
+  ActorId kidnapper = ActorId::None;
+  ActorId reporter = ActorId::None;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != believer) continue;
+    switch (e.type) {
+      case ET::Believes_Crimed:
+        if (e.believesCrimed.crime == Crime::Kidnap) {
+          victim = e.believesCrimed.victim;
+          kidnapper = e.target;
+          reporter = e.believesCrimed.reportedBy;
+        }
+        break;
+      case ET::Believes_Died:
+      case ET::Believes_Was_Freed:
+        if (e.target == victim) victim = ActorId::None;
+        break;
+      case ET::Suffers_Amnesia: victim = ActorId::None; break;
+      default: break;
+    }
+  }
+  BelievesCrimed out;
+  if (victim == ActorId::None) return out;
+  out.crime = Crime::Kidnap;
+  out.victim = victim;
+  out.criminal = kidnapper;
+  out.reportedBy = reporter;
+  out.frame = frame;
+  return out;
+}
+
+const Event& BelievesIsArrestedEvent(const Story& story, int frame, ActorId /*believer*/) {
+  const Event* arrest = nullptr;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    if (e.type == ET::Arrests) arrest = &e;
+    else if (e.type == ET::Frees && arrest && e.target == arrest->target) arrest = nullptr;
+  }
+  return arrest ? *arrest : kNoArrest;
+}
+
+bool BelievesIsArrested(const Story& story, int frame, ActorId believer, ActorId arrestee) {
+  return BelievesIsArrestedEvent(story, frame, believer).target == arrestee;
+}
+
+bool BelievesIsCaged(const Story& story, int frame, ActorId believer, ActorId prisoner) {
+  return BelievesIsArrested(story, frame, believer, prisoner) ||
+         BelievesKidnap(story, frame, believer).victim == prisoner;
+}
+
+ActorId BelievesArrested(const Story& story, int frame, ActorId believer) {
+  ActorId arrested = ActorId::None;
+  for (const Event& e : story.events)
+    if (Counts(e, frame) && e.type == ET::BelievesArrested && e.source == believer)
+      arrested = e.target;
+  return arrested;
+}
+
+ActorSet BelievesRescuedMe(const Story& story, int frame, ActorId id) {
+  ActorSet out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    if (e.type == ET::Rescues && e.target == id) out.Add(e.source);
+    else if (e.type == ET::Suffers_Amnesia) out.Clear();
+  }
+  return out;
+}
+
+// --- Vampires, treasure and wine --------------------------------------------------------------
+
+std::vector<ActorId> BelievesAreVampires(const Story& story, int frame, ActorId believer) {
+  std::vector<ActorId> out;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    if (e.type == ET::CuredFromVampirism) {
+      const auto cured = std::find(out.begin(), out.end(), e.source);
+      if (cured != out.end()) out.erase(cured);
+    } else if (e.source == believer) {
+      if (e.type == ET::BelievesIsVampire) out.push_back(e.target);
+      else if (e.type == ET::Suffers_Amnesia) out.clear();
+    }
+  }
+  return out;
+}
+
+ActorId BelievesHasTreasure(const Story& story, int frame, ActorId believer) {
+  ActorId holder = ActorId::None;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    if (e.type == ET::Suffers_Amnesia) {
+      holder = ActorId::None;  // anybody's: the treasure's whereabouts are forgotten by all
+      continue;
+    }
+    if (e.source != believer) continue;
+    switch (e.type) {
+      case ET::Believes_Crimed:
+        if (e.believesCrimed.crime == Crime::Theft) holder = e.believesCrimed.criminal;
+        break;
+      case ET::Believes_Has_Treasure: holder = e.target; break;
+      case ET::Believes_Lost_Treasure: holder = ActorId::None; break;
+      default: break;
+    }
+  }
+  return holder;
+}
+
+bool BelievesReturnedTreasureTo(const Story& story, int frame, ActorId me, ActorId other) {
+  return FlagBy(story, frame, ET::Believes_Returned_Treasure_To, me, other);
+}
+
+bool BelievesMyTreasureWasStolen(const Story& story, int frame, ActorId me) {
+  bool stolen = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != me) continue;
+    if (e.type == ET::BelievesSomeoneStoleMyTreasure) stolen = true;
+    else if (e.type == ET::Suffers_Amnesia) stolen = false;
+  }
+  return stolen;
+}
+
+bool BelievesWineIsPoisoned(const Story& story, int frame, ActorId id) {
+  bool poisoned = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame) || e.source != id) continue;
+    switch (e.type) {
+      case ET::PoisonsWineFor: poisoned = true; break;
+      case ET::DrinksWine:
+      case ET::Suffers_Amnesia: poisoned = false; break;
+      default: break;
+    }
+  }
+  return poisoned;
+}
+
+}  // namespace qh::story::Solver
