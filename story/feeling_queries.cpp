@@ -134,7 +134,6 @@ bool IsFearless(const Story& story, int frame, ActorId id) {
 }
 
 bool Fears(const Story& story, int frame, ActorId id, ActorId other) {
-  if (IsFearless(story, frame, id)) return false;
   bool fears = false;
   for (const Event& e : story.events) {
     if (!Counts(e, frame) || e.source != id) continue;
@@ -152,7 +151,8 @@ bool Fears(const Story& story, int frame, ActorId id, ActorId other) {
       default: break;
     }
   }
-  return fears;
+  // Most characters fear nobody; only then is it worth asking whether he could fear at all.
+  return fears && !IsFearless(story, frame, id);
 }
 
 EventList FrightEvents(const Story& story, int frame, ActorId frightened) {
