@@ -1,0 +1,74 @@
+// The settings page (the page of a chapter titled "settings"): two volume bars, a full-screen
+// switch and the button that erases the progress. This is the page's behaviour only: what it
+// shows (SettingsPageView) and what its controls change (through SettingsPageHost). The page
+// system that draws it lays out the texts, hands their bounds in as SettingsPageLayout and, each
+// frame after Update, draws View(): each bar scaled to (volume, 1, 1), the switch's text as given.
+#pragma once
+
+#include <string>
+
+#include "levels/level_spec.h"
+#include "shell/settings.h"
+#include "util/geometry.h"
+
+namespace qh::shell {
+
+bool IsSettingsChapter(const levels::Chapter& chapter);
+
+// What the page changes; the main controller provides it.
+class SettingsPageHost {
+ public:
+  virtual ~SettingsPageHost() = default;
+  virtual const SettingsData& Settings() const = 0;
+  virtual void EraseSavegame() = 0;
+  virtual void UpdateSettings(bool fullscreen, float musicVolume, float soundVolume, bool forceChanges) = 0;
+  virtual void SaveSettings() = 0;
+};
+
+// A text of the page in 2D page units: its local bounds moved to its world position, and that
+// position's x (where a volume of 0 sits).
+struct SettingsPageText {
+  util::Rect bounds;
+  float positionX = 0;
+};
+
+struct SettingsPageLayout {
+  SettingsPageText resetButton;
+  SettingsPageText fullScreen;
+  SettingsPageText musicVolume;
+  SettingsPageText sfxVolume;
+};
+
+// The part of the controller's input snapshot the page reads.
+struct SettingsPageInput {
+  util::Vector2 mouse2d;  // pointer on the page
+  bool mouseJustPressed = false;
+  bool mousePressed = false;
+};
+
+struct SettingsPageView {
+  float musicBarScaleX = 0;
+  float sfxBarScaleX = 0;
+  std::string fullScreenText;  // "full screen on" / "full screen off"
+  bool operator==(const SettingsPageView&) const = default;
+};
+
+class SettingsPage {
+ public:
+  SettingsPage(SettingsPageHost& host, const SettingsPageLayout& layout);
+
+  void Update(const SettingsPageInput& input);
+  // Drawing seam: the page system renders this after each Update.
+  const SettingsPageView& View() const { return view_; }
+
+ private:
+  // The volume the pointer points at on a volume text, in [0, 1].
+  static float VolumeAt(const SettingsPageText& text, float pointerX);
+  void Refresh();
+
+  SettingsPageHost& host_;
+  SettingsPageLayout layout_;
+  SettingsPageView view_;
+};
+
+}  // namespace qh::shell
