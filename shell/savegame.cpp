@@ -191,6 +191,9 @@ void ReadLine(std::string_view line, SavegameReadResult& result) {
       return;
     }
     StoryConfig config = StoryConfig::FromText(pieces[2]);
+    // "," names no frame at all: it would be written back as an empty configuration, which
+    // the next load skips, so skip it now and keep load and save in step.
+    if (config.settings.empty()) return;
     config.Sanitize(spec);
     sg.solutions.push_back(GoalSolution{id, std::string(goalId), std::move(config)});
   }

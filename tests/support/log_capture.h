@@ -25,6 +25,12 @@ struct LogCapture {
     for (const auto& [l, t] : lines) n += l == level;
     return n;
   }
+  std::vector<std::string> Texts(platform::LogLevel level) const {
+    std::vector<std::string> out;
+    for (const auto& [l, t] : lines)
+      if (l == level) out.push_back(t);
+    return out;
+  }
   bool Contains(const std::string& part) const {
     for (const auto& [l, t] : lines)
       if (t.find(part) != std::string::npos) return true;
