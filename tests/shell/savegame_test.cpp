@@ -15,6 +15,8 @@
 #include "platform/preferences.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+#include "util/enum.h"
+#include "util/text.h"
 
 namespace qh::shell {
 namespace {
@@ -351,6 +353,58 @@ TEST_F(SavegameTest, EraseLeavesEmptyProgressAndTheSolvedSetsAsTheyWere) {
   // Gone from the disk at once, not only from the store's memory.
   EXPECT_EQ(PrefsFiles(), std::vector<std::string>{});
   EXPECT_FALSE(Preferences(prefs.Folder()).HasKey(kSaveGameKey));
+}
+
+TEST(SavegameCatalogue, EveryGoalOfTheBookSurvivesSaveAndLoad) {
+  levels::Campaign::LoadSpecs();
+  Savegame full;
+  full.lastLevelId = LevelID::Tragedy2;
+  full.secretsUnlocked = true;
+  std::set<LevelID> chapterLevels;
+  for (const levels::Chapter& chapter : levels::Campaign::Data().chapters) {
+    for (const levels::ChapterLevelEntry& entry : chapter.levels) {
+      const levels::LevelSpec* spec = levels::Campaign::Find(entry.id);
+      ASSERT_NE(spec, nullptr);
+      chapterLevels.insert(entry.id);
+      const StoryConfig config = StoryConfig::FromSpec(*spec);
+      full.SetCurrentConfig(entry.id, config);
+      for (const auto* list : {&spec->goals, &spec->secrets})
+        for (const levels::LevelGoalSpec& g : *list) full.SetSolution(entry.id, g.id, config);
+    }
+  }
+  for (Achievement a : util::EnumValues<Achievement>())
+    if (a != Achievement::INVALID) full.achievements.push_back(a);
+  ASSERT_GT(chapterLevels.size(), 10u);
+
+  TempDir dir;
+  Preferences prefs(dir / "prefs");
+  {
+    LogCapture quiet;
+    ASSERT_TRUE(SaveGame(full, prefs));
+  }
+  const std::string document = *prefs.GetString(kSaveGameKey);
+
+  // Solution lines come in order, and an empty arrangement never appears.
+  const auto lines = util::Split(document, "\n");
+  for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+    if (lines[i + 1].starts_with("secret:")) break;
+    const auto a = util::Split(lines[i], ":"), b = util::Split(lines[i + 1], ":");
+    ASSERT_EQ(a.size(), 3u) << lines[i];
+    const int level = CultureCompare(a[0], b[0]);
+    EXPECT_TRUE(level < 0 || (level == 0 && CultureCompare(a[1], b[1]) < 0)) << lines[i] << " / " << lines[i + 1];
+  }
+
+  Savegame loaded;
+  std::set<LevelID> solvedMain, solvedSecret;
+  {
+    LogCapture log;
+    LoadSavegame(prefs, loaded, solvedMain, solvedSecret);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0].second;
+  }
+  EXPECT_EQ(solvedMain, chapterLevels);
+  EXPECT_EQ(solvedSecret, chapterLevels);
+  EXPECT_EQ(SavegameToText(loaded), document);
+  levels::Campaign::Reset();
 }
 
 // The document a writer saves at step n has n solutions, so each whole document names its step.
