@@ -2,8 +2,9 @@
 
 #include <iterator>
 
-#include "story/queries.h"
+#include "engine/expressions.h"
 #include "engine/traits.h"
+#include "story/queries.h"
 
 // Rule groups, one header each; uncomment a line when its group lands and name its functions in
 // the table below.
@@ -90,7 +91,7 @@ constexpr FrameStep kFrameSteps[] = {
     {66, "Worry for the sick", nullptr},  // empty: reactions
     {67, "Hatred ends love", nullptr},  // empty: reactions
     {68, "Feelings of those left alone", nullptr},  // empty: reactions
-    {69, "Expressions", nullptr},  // empty: expressions
+    {69, "Expressions", ComputeExpressions},
 };
 
 constexpr bool NumberedInOrder(std::span<const FrameStep> steps) {

@@ -47,16 +47,19 @@ class StoryBuilder {
 
   Story Build() const { return story_; }
 
- private:
-  void Append(const EventRow& row) {
-    Event e;
+  // Appends one row to any story's log, e.g. to a story the engine solved.
+  static Event& AppendTo(Story& story, const EventRow& row) {
+    Event& e = story.events.emplace_back();
     e.frame = row.frame;
     e.type = row.type;
     e.source = row.source;
     e.target = row.target;
     if (row.detail) row.detail(e);
-    story_.events.push_back(std::move(e));
+    return e;
   }
+
+ private:
+  void Append(const EventRow& row) { AppendTo(story_, row); }
 
   Story story_;
 };
