@@ -1,6 +1,7 @@
 #include "platform/preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,7 +134,28 @@ std::string AsideName(const fs::path& folder, const std::string& base) {
   return name;
 }
 
-Preferences::Preferences(fs::path folder) : folder_(std::move(folder)) {}
+namespace {
+
+// A writer killed between creating its temporary file and renaming it leaves the file behind.
+// Only files of processes that no longer run are removed: another instance may be mid-write.
+void RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t at = name.rfind(".tmp-");
+    if (!name.starts_with('.') || at == std::string::npos) continue;
+    const std::string_view rest = std::string_view(name).substr(at + 5);
+    const auto pid = util::ParseInt(rest.substr(0, rest.find('-')));
+    if (!pid || *pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    fs::remove(it->path(), removeError);
+  }
+}
+
+}  // namespace
+
+Preferences::Preferences(fs::path folder) : folder_(std::move(folder)) { RemoveStaleTemporaries(folder_); }
 
 const Preferences::Change* Preferences::FindPending(const std::string& key) const {
   for (const Change& c : pending_)

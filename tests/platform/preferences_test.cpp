@@ -202,6 +202,9 @@ TEST(Preferences, KillingTheWriterAtAnyMomentLeavesAWholeDocument) {
   }
   // The writers did get through some saves; otherwise the test proved nothing.
   EXPECT_GT(last, 0);
+  // What the killed writers left half-made is cleared by the next store opened on the folder.
+  Preferences reopened(folder);
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"SaveGame"});
 }
 
 }  // namespace
