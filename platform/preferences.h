@@ -25,6 +25,9 @@ using EnvLookup = const char* (*)(const char* name);
 std::filesystem::path ResolveDataDir(const std::optional<std::string>& dataDirOption,
                                      EnvLookup getEnv = nullptr);
 
+// Where the stored preferences of a data folder live: DATA_DIR/prefs.
+inline std::filesystem::path PrefsFolder(const std::filesystem::path& dataDir) { return dataDir / "prefs"; }
+
 // Replaces `path` with `contents` atomically (temporary file in the same folder, fsync, rename,
 // fsync of the folder). Creates the folder when missing. On failure the old file is untouched,
 // the temporary file removed, and `error` (when given) says what failed.

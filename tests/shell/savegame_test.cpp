@@ -69,7 +69,7 @@ class SavegameTest : public ::testing::Test {
   static StoryConfig Config(std::string_view text) { return StoryConfig::FromText(text); }
 
   TempDir dir;
-  Preferences prefs{dir / "prefs"};
+  Preferences prefs{platform::PrefsFolder(dir.path())};
   Savegame savegame;
   std::set<LevelID> solvedMain{LevelID::Sixth_Sense};
   std::set<LevelID> solvedSecret{LevelID::Sixth_Sense};
