@@ -1,6 +1,22 @@
 #include "levels/achievements.h"
 
+#include <functional>
+
+#include "story/event_log.h"
+#include "story/queries.h"
+
 namespace qh::levels::Achievements {
+
+namespace Solver = story::Solver;
+using story::ActorId;
+using story::ET;
+using story::Event;
+
+namespace {
+
+bool IsPoisoning(const Event& e) { return e.type == ET::DrinksPoisonFromShelfFor; }
+
+}  // namespace
 
 std::string Description(Achievement id, const AchievementAuthors& authors) {
   switch (id) {
@@ -17,10 +33,37 @@ std::string Description(Achievement id, const AchievementAuthors& authors) {
   return {};
 }
 
+bool RomeoAndJuliet(const story::Story& story) {
+  for (int f = 0; f <= Campaign::LastFrame(story); ++f) {
+    for (const Event* e : Solver::EventsAt(story, f)) {
+      if (!IsPoisoning(*e) || !Solver::IsInLoveWith(story, f, e->source, e->target) ||
+          !Solver::IsInLoveWith(story, f, e->target, e->source))
+        continue;
+      for (const Event* other : Solver::EventsUntil(story, f))
+        if (IsPoisoning(*other) && other->source == e->target && other->target == e->source)
+          return true;
+    }
+  }
+  return false;
+}
+
+bool DustToDust(const story::Story& story) {
+  if (story.FrameCount() == 0) return false;
+  story::ActorSet smitten;
+  for (const Event& e : story.events)
+    if (e.type == ET::PlacedCorpse &&
+        Solver::GetDeathCause(story, e.frame, e.source) == story::DeathCause::SmittenByGod)
+      smitten.Add(e.source);
+  return smitten.Contains(ActorId::EveGen) && smitten.Contains(ActorId::AdamGen);
+}
+
 void DeclareAll(const AchievementAuthors& authors) {
-  for (Achievement id :
-       {Achievement::ROMEO_AND_JULIET, Achievement::WERTHER, Achievement::DUST_TO_DUST})
-    Campaign::DeclareAchievement(id, Description(id, authors), nullptr);  // not written yet
+  Campaign::DeclareAchievement(Achievement::ROMEO_AND_JULIET,
+                               Description(Achievement::ROMEO_AND_JULIET, authors), RomeoAndJuliet);
+  Campaign::DeclareAchievement(Achievement::WERTHER, Description(Achievement::WERTHER, authors),
+                               nullptr);  // not written yet: needs the characters' genders
+  Campaign::DeclareAchievement(Achievement::DUST_TO_DUST,
+                               Description(Achievement::DUST_TO_DUST, authors), DustToDust);
 }
 
 }  // namespace qh::levels::Achievements

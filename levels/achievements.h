@@ -12,6 +12,11 @@ namespace qh::levels::Achievements {
 // The two-line text shown when the achievement is earned.
 std::string Description(Achievement id, const AchievementAuthors& authors = {});
 
+// Two lovers poison themselves for each other, in one frame or in two.
+bool RomeoAndJuliet(const story::Story& story);
+// Adam and Eve of Genesis both lie as corpses after being smitten by God.
+bool DustToDust(const story::Story& story);
+
 // Declares the achievements in the order they are reported.
 void DeclareAll(const AchievementAuthors& authors = {});
 

@@ -2,7 +2,8 @@
 // goals and secrets a solved story reaches. The campaign wraps each so that a level reports only
 // the ids it declares; an evaluator may therefore name more ids than its own level has.
 //
-// An evaluator marked "not written yet" is empty: it reaches nothing until it is filled in.
+// An evaluator marked "not written yet" is empty, and a goal or secret so marked is never
+// reached, until it is filled in.
 #pragma once
 
 #include "levels/level_spec.h"
@@ -16,73 +17,73 @@ namespace qh::levels::Evaluators {
             [[maybe_unused]] EvaluatorResult& result)
 
 // Love, loneliness and heartbreak (evaluators_love.cpp)
-QH_EVALUATOR(Demo_FirstLove);                      // not written yet
-QH_EVALUATOR(Adam_Meets_Eve);                      // not written yet
-QH_EVALUATOR(Demo_Heartbreaks_TwoDeaths);          // not written yet
-QH_EVALUATOR(Demo_Rejected);                       // not written yet
-QH_EVALUATOR(Demo_Heartbreaks_HeartbreakHealed);   // not written yet
-QH_EVALUATOR(Demo_RomeoJuliet_Heartbreak_Healed);  // not written yet
-QH_EVALUATOR(Demo_EveryoneHeartbreaks);            // not written yet
-QH_EVALUATOR(Demo_ThreeHeartbreaks);               // not written yet
-QH_EVALUATOR(Heartbreaks);                         // not written yet
-QH_EVALUATOR(Demo_Heartbreaks_DoubleHeartbreak);   // not written yet
-QH_EVALUATOR(Heartbreaks_Hard);                    // not written yet
-QH_EVALUATOR(Heartbreaker_Heartbroken);            // not written yet
-QH_EVALUATOR(Demo_Heartbreaker_Heartbroken);       // not written yet
-QH_EVALUATOR(Lust);                                // not written yet
-QH_EVALUATOR(Quasi_Gets_Princess);                 // not written yet
-QH_EVALUATOR(Tragedy1);                            // not written yet
-QH_EVALUATOR(Tragedy2);                            // not written yet
-QH_EVALUATOR(Aging);                               // not written yet
-QH_EVALUATOR(Apparitions);                         // not written yet
-QH_EVALUATOR(Rejects_Former_Spouse);               // not written yet
-QH_EVALUATOR(Forgiveness);                         // not written yet
-QH_EVALUATOR(Toxic_Love);                          // not written yet
+QH_EVALUATOR(Demo_FirstLove);
+QH_EVALUATOR(Adam_Meets_Eve);
+QH_EVALUATOR(Demo_Heartbreaks_TwoDeaths);
+QH_EVALUATOR(Demo_Rejected);
+QH_EVALUATOR(Demo_Heartbreaks_HeartbreakHealed);
+QH_EVALUATOR(Demo_RomeoJuliet_Heartbreak_Healed);
+QH_EVALUATOR(Demo_EveryoneHeartbreaks);
+QH_EVALUATOR(Demo_ThreeHeartbreaks);
+QH_EVALUATOR(Heartbreaks);
+QH_EVALUATOR(Demo_Heartbreaks_DoubleHeartbreak);
+QH_EVALUATOR(Heartbreaks_Hard);
+QH_EVALUATOR(Heartbreaker_Heartbroken);
+QH_EVALUATOR(Demo_Heartbreaker_Heartbroken);
+QH_EVALUATOR(Lust);
+QH_EVALUATOR(Quasi_Gets_Princess);
+QH_EVALUATOR(Tragedy1);
+QH_EVALUATOR(Tragedy2);
+QH_EVALUATOR(Aging);  // secret "age_difference" not written yet
+QH_EVALUATOR(Apparitions);
+QH_EVALUATOR(Rejects_Former_Spouse);
+QH_EVALUATOR(Forgiveness);
+QH_EVALUATOR(Toxic_Love);
 
 // Murder, poison and death (evaluators_death.cpp)
-QH_EVALUATOR(Demo_RomeoJuliet_Poison);   // not written yet
-QH_EVALUATOR(Demo_Death);                // not written yet
-QH_EVALUATOR(Demo_Heartbreaks_Murder);   // not written yet
-QH_EVALUATOR(Demo_Poison_Murder);        // not written yet
-QH_EVALUATOR(Envy);                      // not written yet
-QH_EVALUATOR(Demo_Poison_Murder_Video);  // not written yet
-QH_EVALUATOR(Demo_RomeoJuliet_Murder);   // not written yet
-QH_EVALUATOR(Demo_Video);                // not written yet
-QH_EVALUATOR(Lie_Kills_Romeo_Juliet);    // not written yet
-QH_EVALUATOR(Lie_Othello);               // not written yet
-QH_EVALUATOR(Romeo_Juliet);              // not written yet
-QH_EVALUATOR(Crying_Game);               // not written yet
-QH_EVALUATOR(Sixth_Sense);               // not written yet
+QH_EVALUATOR(Demo_RomeoJuliet_Poison);
+QH_EVALUATOR(Demo_Death);
+QH_EVALUATOR(Demo_Heartbreaks_Murder);
+QH_EVALUATOR(Demo_Poison_Murder);
+QH_EVALUATOR(Envy);
+QH_EVALUATOR(Demo_Poison_Murder_Video);
+QH_EVALUATOR(Demo_RomeoJuliet_Murder);
+QH_EVALUATOR(Demo_Video);
+QH_EVALUATOR(Lie_Kills_Romeo_Juliet);
+QH_EVALUATOR(Lie_Othello);
+QH_EVALUATOR(Romeo_Juliet);
+QH_EVALUATOR(Crying_Game);
+QH_EVALUATOR(Sixth_Sense);
 
 // Vampires, the werewolf and Eden (evaluators_monsters.cpp)
-QH_EVALUATOR(Genesis);                        // not written yet
-QH_EVALUATOR(Demo_Dracula_Heartbreak);        // not written yet
-QH_EVALUATOR(Demo_Dracula_CureVampirism);     // not written yet
-QH_EVALUATOR(Demo_Dracula_HeartbreakHealed);  // not written yet
-QH_EVALUATOR(Vampires_1);                     // not written yet
-QH_EVALUATOR(Vampires_2);                     // not written yet
-QH_EVALUATOR(Demo_Dracula_EverybodyDies);     // not written yet
-QH_EVALUATOR(Demo_Dracula_DraculaLove);       // not written yet
-QH_EVALUATOR(Demo_Dracula_Seductor);          // not written yet
-QH_EVALUATOR(Demo_Dracula_Sad);               // not written yet
-QH_EVALUATOR(Werewolf);                       // not written yet
+QH_EVALUATOR(Genesis);
+QH_EVALUATOR(Demo_Dracula_Heartbreak);
+QH_EVALUATOR(Demo_Dracula_CureVampirism);
+QH_EVALUATOR(Demo_Dracula_HeartbreakHealed);
+QH_EVALUATOR(Vampires_1);
+QH_EVALUATOR(Vampires_2);
+QH_EVALUATOR(Demo_Dracula_EverybodyDies);
+QH_EVALUATOR(Demo_Dracula_DraculaLove);
+QH_EVALUATOR(Demo_Dracula_Seductor);
+QH_EVALUATOR(Demo_Dracula_Sad);
+QH_EVALUATOR(Werewolf);  // not written yet
 
 // The crown, the prison and the treasure (evaluators_crown.cpp)
-QH_EVALUATOR(Demo_Suitors);              // not written yet
-QH_EVALUATOR(Demo_Suitors_Rescue);       // not written yet
-QH_EVALUATOR(Demo_Suitors_Amnesia);      // not written yet
-QH_EVALUATOR(CrownSuitors);              // not written yet
-QH_EVALUATOR(CrownExecutions);           // not written yet
-QH_EVALUATOR(Confession);                // not written yet
-QH_EVALUATOR(Greed);                     // not written yet
-QH_EVALUATOR(Stolen_Treasure_Returned);  // not written yet
-QH_EVALUATOR(Salome);                    // not written yet
-QH_EVALUATOR(Poverty);                   // not written yet
-QH_EVALUATOR(Dragon);                    // not written yet
-QH_EVALUATOR(Demo_Rescue);               // not written yet
-QH_EVALUATOR(Black_Widow);               // not written yet
-QH_EVALUATOR(Happiness);                 // not written yet
-QH_EVALUATOR(Stockholm);                 // not written yet
+QH_EVALUATOR(Demo_Suitors);  // secret "dragon_king" not written yet
+QH_EVALUATOR(Demo_Suitors_Rescue);
+QH_EVALUATOR(Demo_Suitors_Amnesia);
+QH_EVALUATOR(CrownSuitors);  // secret "dragon_king" not written yet
+QH_EVALUATOR(CrownExecutions);
+QH_EVALUATOR(Confession);
+QH_EVALUATOR(Greed);
+QH_EVALUATOR(Stolen_Treasure_Returned);
+QH_EVALUATOR(Salome);
+QH_EVALUATOR(Poverty);
+QH_EVALUATOR(Dragon);
+QH_EVALUATOR(Demo_Rescue);
+QH_EVALUATOR(Black_Widow);
+QH_EVALUATOR(Happiness);
+QH_EVALUATOR(Stockholm);  // secret "divorce" not written yet
 
 // Family ties (evaluators_family.cpp)
 QH_EVALUATOR(Incest);           // not written yet
@@ -92,10 +93,10 @@ QH_EVALUATOR(Inheritance);      // not written yet
 QH_EVALUATOR(Oedipus);          // not written yet
 
 // Lies, masks and infidelity (evaluators_deceit.cpp)
-QH_EVALUATOR(Lie_Iago_Steals_Maria);  // not written yet
-QH_EVALUATOR(Mask_Tim_Takes_Queen);   // not written yet
-QH_EVALUATOR(Disguised_To_Cheat);     // not written yet
-QH_EVALUATOR(Husband_Tests_Wife);     // not written yet
-QH_EVALUATOR(Waiting_For_Godot);      // not written yet
+QH_EVALUATOR(Lie_Iago_Steals_Maria);
+QH_EVALUATOR(Mask_Tim_Takes_Queen);
+QH_EVALUATOR(Disguised_To_Cheat);
+QH_EVALUATOR(Husband_Tests_Wife);
+QH_EVALUATOR(Waiting_For_Godot);
 
 }  // namespace qh::levels::Evaluators

@@ -1,17 +1,82 @@
 // Goal evaluators of the levels about lies, masks and infidelity.
 #include "levels/campaign.h"
+#include "levels/evaluator_patterns.h"
 #include "levels/evaluators.h"
+#include "story/event_log.h"
+#include "story/queries.h"
 
 namespace qh::levels::Evaluators {
 
-QH_EVALUATOR(Lie_Iago_Steals_Maria) {}  // not written yet
+namespace Solver = story::Solver;
+using A = ActorId;
 
-QH_EVALUATOR(Mask_Tim_Takes_Queen) {}  // not written yet
+QH_EVALUATOR(Lie_Iago_Steals_Maria) {
+  bool adamHadHer = false;
+  int lies = 0;
+  bool lieToAdam = false;
+  for (const Event& e : story.events) {
+    if (e.type == ET::Lies_About_Death) {
+      ++lies;
+      lieToAdam = e.target == A::Adam;
+    }
+    if (IsUnion(e, A::Adam, A::Maid)) adamHadHer = true;
+    if (adamHadHer && IsUnion(e, A::Iago, A::Maid)) {
+      result.SetGoal("main");
+      if (lies == 1 && lieToAdam) result.SetGoal("lies_to_adam");
+    }
+  }
+}
 
-QH_EVALUATOR(Disguised_To_Cheat) {}  // not written yet
+QH_EVALUATOR(Mask_Tim_Takes_Queen) {
+  if (AnyEvent(story, [](const Event& e) { return IsUnion(e, A::Tim, A::Queen); }))
+    result.SetGoal("main");
+}
 
-QH_EVALUATOR(Husband_Tests_Wife) {}  // not written yet
+QH_EVALUATOR(Disguised_To_Cheat) {
+  // The cheater is whoever was last believed unfaithful while hiding in the bush.
+  ActorId cheater = A::None;
+  bool foundOut = false;
+  for (const Event& e : story.events) {
+    if (e.type == ET::BelievesCommittedInfidelity)
+      cheater = e.target == Solver::FindChar(story, e.frame, story::AnchorType::Inside_Bush)
+                    ? e.target
+                    : A::None;
+    if (IsHeartbreak(e) && cheater != A::None && e.source == cheater) foundOut = true;
+  }
+  if (cheater != A::None && !foundOut) result.SetGoal("main");
+}
 
-QH_EVALUATOR(Waiting_For_Godot) {}  // not written yet
+QH_EVALUATOR(Husband_Tests_Wife) {
+  ActorId wife = A::None;
+  bool fails = false;
+  bool succeeds = false;
+  for (const Event& e : story.events) {
+    if (Is(e, ET::Marries, A::Tim)) wife = e.target;
+    if (Is(e, ET::BelievesCommittedInfidelity, A::Tim) && e.believesInfidelity_Spouse == A::Tim)
+      fails = true;
+    if (wife != A::None && Is(e, ET::Rejects_Love, wife) && e.target != A::Tim &&
+        Solver::CanSeeFace(story, e.frame, A::Tim, wife))
+      succeeds = true;
+  }
+  if (fails) result.SetGoal("fails");
+  if (succeeds && !fails) result.SetGoal("succeeds");
+  if (fails || succeeds) result.SetGoal("main");
+}
+
+QH_EVALUATOR(Waiting_For_Godot) {
+  constexpr int kFrames = 6;
+  bool timAlways = true;
+  int adamFrames = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    timAlways = timAlways && Solver::IsActive(story, f, A::Tim);
+    adamFrames += Solver::IsActive(story, f, A::Adam) ? 1 : 0;
+  }
+  auto together = [&](int f) {
+    return Solver::IsActive(story, f, A::Tim) && Solver::IsActive(story, f, A::Adam);
+  };
+  if (!(timAlways && together(0) && together(kFrames - 1) && adamFrames >= 3)) return;
+  result.SetGoal("main");
+  if (adamFrames < kFrames) result.SetGoal("adam_leaves");
+}
 
 }  // namespace qh::levels::Evaluators
