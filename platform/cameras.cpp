@@ -1,0 +1,250 @@
+#include "platform/cameras.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace qh::platform {
+
+// ---- Camera2D ----
+
+int Camera2D::TargetWidth() const { return target ? target.Width() : Display::Width(); }
+int Camera2D::TargetHeight() const { return target ? target.Height() : Display::Height(); }
+
+float Camera2D::PixelsPerUnit() const { return view.height > 0 ? static_cast<float>(TargetHeight()) / view.height : 1; }
+
+Vector2 Camera2D::WorldToPixel(Vector3 w) const {
+  const float sx = static_cast<float>(TargetWidth()) / view.width;
+  const float sy = static_cast<float>(TargetHeight()) / view.height;
+  return {(w.x - view.x) * sx, (view.yMax() - w.y) * sy};
+}
+
+Vector3 Camera2D::PixelToWorld(Vector2 p) const {
+  const float sx = static_cast<float>(TargetWidth()) / view.width;
+  const float sy = static_cast<float>(TargetHeight()) / view.height;
+  return {view.x + p.x / sx, view.yMax() - p.y / sy, 0};
+}
+
+namespace {
+
+struct DrawItem {
+  // group layer rank, group order, group sequence, own layer rank, own order, sequence
+  std::tuple<int, int, int, int, int, int> key;
+  const SceneObject* object;
+};
+
+void Collect(const SceneObject& o, int cullingLayer, std::optional<std::pair<int, int>> group, int groupSeq,
+             int& seq, std::vector<DrawItem>& out) {
+  if (!o.activeSelf) return;
+  if (o.sortingGroup && !group) {
+    group = std::make_pair(SortingLayers::Rank(o.sortingGroup->sortingLayer), o.sortingGroup->sortingOrder);
+    groupSeq = seq;
+  }
+  const bool visible = cullingLayer < 0 || o.layer == cullingLayer;
+  auto add = [&](int layer, int order) {
+    const int rank = SortingLayers::Rank(layer);
+    const int s = seq++;
+    if (group)
+      out.push_back({{group->first, group->second, groupSeq, rank, order, s}, &o});
+    else
+      out.push_back({{rank, order, s, 0, 0, 0}, &o});
+  };
+  if (visible && o.sprite && o.sprite->enabled && o.sprite->sprite && o.sprite->sprite->texture)
+    add(o.sprite->sortingLayer, o.sprite->sortingOrder);
+  else if (visible && o.text && o.text->enabled && !o.text->text.empty())
+    add(o.text->sortingLayer, o.text->sortingOrder);
+  for (const auto& c : o.Children()) Collect(*c, cullingLayer, group, groupSeq, seq, out);
+}
+
+}  // namespace
+
+void Camera2D::Render(const SceneObject& root) const {
+  const Texture previous = Display::CurrentTarget();
+  if (target) Display::SetTarget(target);
+  Display::Clear(background);
+  std::vector<DrawItem> items;
+  int seq = 0;
+  Collect(root, cullingLayer, std::nullopt, 0, seq, items);
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  for (const DrawItem& item : items) {
+    const SceneObject& o = *item.object;
+    const Mat4 world = o.WorldMatrix();
+    if (o.sprite && o.sprite->sprite && o.sprite->enabled) {
+      const SpriteRenderer& r = *o.sprite;
+      const Sprite& s = *r.sprite;
+      auto corners = SpriteCorners(s);
+      // Flips mirror through the texture coordinates about the pivot: negative extents crack.
+      if (r.flipX)
+        for (auto& c : corners) c.x = -c.x;
+      if (r.flipY)
+        for (auto& c : corners) c.y = -c.y;
+      const float tw = static_cast<float>(s.texture.Width()), th = static_cast<float>(s.texture.Height());
+      const float u0 = s.rect.x / tw, u1 = s.rect.xMax() / tw, v0 = s.rect.y / th, v1 = s.rect.yMax() / th;
+      const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+      const Color c = r.DrawColor();
+      Vertex v[4];
+      for (int i = 0; i < 4; ++i) v[i] = {WorldToPixel(world.MultiplyPoint(corners[i])), c, uvs[i]};
+      static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+      Display::DrawGeometry(&s.texture, v, kIndices);
+    } else if (o.text) {
+      const TextRenderer& t = *o.text;
+      // Rasterise at the size the text shows on the target, so it stays sharp.
+      const Vector3 up = world.MultiplyVector({0, t.characterSize, 0});
+      const float pixelHeight = Length(up) * PixelsPerUnit();
+      const int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 400);
+      const Texture tex = Text::Render(t.text, px);
+      if (!tex) continue;
+      const float unitsPerPixel = t.characterSize / static_cast<float>(px);
+      const float w = static_cast<float>(tex.Width()) * unitsPerPixel, h = static_cast<float>(tex.Height()) * unitsPerPixel;
+      const float left = -t.anchor.x * w, bottom = -t.anchor.y * h;
+      const Vector3 corners[4] = {{left, bottom + h, 0}, {left + w, bottom + h, 0}, {left + w, bottom, 0}, {left, bottom, 0}};
+      std::array<Vector2, 4> p;
+      for (int i = 0; i < 4; ++i) p[i] = WorldToPixel(world.MultiplyPoint(corners[i]));
+      Display::DrawQuad(tex, {}, p, t.color);
+    }
+  }
+  if (target) Display::SetTarget(previous);
+}
+
+// ---- Camera3D ----
+
+Rect Camera3D::Viewport(int w, int h) const {
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  if (letterbox_.x <= 0 || letterbox_.y <= 0 || fw <= 0 || fh <= 0) return {0, 0, fw, fh};
+  const float want = letterbox_.x / letterbox_.y;
+  if (fw / fh > want) {
+    const float vw = fh * want;
+    return {(fw - vw) / 2, 0, vw, fh};
+  }
+  const float vh = fw / want;
+  return {0, (fh - vh) / 2, fw, vh};
+}
+
+Mat4 Camera3D::ViewMatrix() const { return object ? object->WorldMatrix().Inverse() : Mat4{}; }
+
+Mat4 Camera3D::ProjectionMatrix(float aspect) const {
+  return Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
+}
+
+Ray Camera3D::ScreenPointToRay(Vector2 s) const { return ScreenPointToRay(s, Display::WindowWidth(), Display::WindowHeight()); }
+Vector3 Camera3D::ScreenToWorldPoint(Vector3 s) const {
+  return ScreenToWorldPoint(s, Display::WindowWidth(), Display::WindowHeight());
+}
+Vector3 Camera3D::WorldToScreenPoint(Vector3 w) const {
+  return WorldToScreenPoint(w, Display::WindowWidth(), Display::WindowHeight());
+}
+
+Vector3 Camera3D::ScreenToWorldPoint(Vector3 s, int sw, int sh) const {
+  const Rect vp = Viewport(sw, sh);
+  const float ndcX = (s.x - vp.x) / vp.width * 2 - 1;
+  const float ndcY = 1 - (s.y - vp.y) / vp.height * 2;
+  const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
+  const float aspect = vp.width / vp.height;
+  // A point at view depth z lies at (ndcX * aspect * tan, ndcY * tan) * z in view space.
+  const Vector3 view{ndcX * aspect * tanHalf * s.z, ndcY * tanHalf * s.z, -s.z};
+  return object ? object->WorldMatrix().MultiplyPoint(view) : view;
+}
+
+Ray Camera3D::ScreenPointToRay(Vector2 s, int sw, int sh) const {
+  const Vector3 origin = object ? object->WorldPosition() : Vector3{};
+  const Vector3 through = ScreenToWorldPoint({s.x, s.y, 1}, sw, sh);
+  return {origin, Normalized(through - origin)};
+}
+
+Vector3 Camera3D::WorldToScreenPoint(Vector3 w, int sw, int sh) const {
+  const Rect vp = Viewport(sw, sh);
+  const Vector3 v = ViewMatrix().MultiplyPoint(w);
+  const auto clip = ProjectionMatrix(vp.width / vp.height).Apply(v.x, v.y, v.z, 1);
+  if (clip[3] == 0) return {0, 0, -v.z};
+  const float ndcX = clip[0] / clip[3], ndcY = clip[1] / clip[3];
+  return {vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height, -v.z};
+}
+
+namespace {
+struct Tri {
+  float depth;
+  int seq;
+  Vertex v[3];
+  const Texture* texture;
+};
+}  // namespace
+
+void Camera3D::Render(const SceneObject& root) const {
+  const int sw = Display::Width(), sh = Display::Height();
+  Display::Clear({0, 0, 0, 1});
+  const Rect vp = Viewport(sw, sh);
+  Display::FillRect(vp, background);
+  const Mat4 viewProj = ProjectionMatrix(vp.width / vp.height) * ViewMatrix();
+  std::vector<Tri> tris;
+  int seq = 0;
+  root.VisitActive([&](const SceneObject& o) {
+    if (!o.mesh || !o.mesh->enabled || o.mesh->triangles.size() < 3) return;
+    const MeshRenderer& m = *o.mesh;
+    const Mat4 mvp = viewProj * o.WorldMatrix();
+    struct P {
+      Vector2 screen;
+      float w;
+      bool ok;
+    };
+    std::vector<P> projected(m.vertices.size());
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+      const Vector3 p = m.vertices[i].position;
+      const auto c = mvp.Apply(p.x, p.y, p.z, 1);
+      const bool ok = c[3] > nearClip;
+      const float ndcX = ok ? c[0] / c[3] : 0, ndcY = ok ? c[1] / c[3] : 0;
+      projected[i] = {{vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height}, c[3], ok};
+    }
+    for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+      const int ia = m.triangles[t], ib = m.triangles[t + 1], ic = m.triangles[t + 2];
+      const int n = static_cast<int>(m.vertices.size());
+      if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+      const P& a = projected[static_cast<std::size_t>(ia)];
+      const P& b = projected[static_cast<std::size_t>(ib)];
+      const P& c = projected[static_cast<std::size_t>(ic)];
+      // Triangles reaching behind the near plane are dropped whole: the book never gets that close.
+      if (!a.ok || !b.ok || !c.ok) continue;
+      // Screen y runs down, so a front face (counter-clockwise in the scene) turns clockwise here.
+      const float area = (b.screen.x - a.screen.x) * (c.screen.y - a.screen.y) -
+                         (b.screen.y - a.screen.y) * (c.screen.x - a.screen.x);
+      const bool back = area > 0;
+      if (back && !m.doubleSided) continue;
+      const Texture* tex = back && m.backTexture ? &m.backTexture : (m.texture ? &m.texture : nullptr);
+      Tri tri{(a.w + b.w + c.w) / 3, seq++, {}, tex};
+      const int idx[3] = {ia, ib, ic};
+      const P* ps[3] = {&a, &b, &c};
+      for (int k = 0; k < 3; ++k) {
+        const MeshVertex& mv = m.vertices[static_cast<std::size_t>(idx[k])];
+        Vector2 uv = mv.uv;
+        if (back && m.backTexture) uv.x = 1 - uv.x;
+        tri.v[k] = {ps[k]->screen,
+                    {mv.color.r * m.color.r, mv.color.g * m.color.g, mv.color.b * m.color.b, mv.color.a * m.color.a},
+                    uv};
+      }
+      tris.push_back(tri);
+    }
+  });
+  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
+  });
+  // Consecutive triangles with the same texture go to the renderer in one call.
+  static constexpr int kIdx[3] = {0, 1, 2};
+  std::vector<Vertex> batch;
+  std::vector<int> indices;
+  const Texture* batchTex = nullptr;
+  auto flush = [&] {
+    if (!batch.empty()) Display::DrawGeometry(batchTex, batch, indices);
+    batch.clear();
+    indices.clear();
+  };
+  for (const Tri& t : tris) {
+    if (!batch.empty() && t.texture != batchTex && !(t.texture && batchTex && *t.texture == *batchTex)) flush();
+    batchTex = t.texture;
+    for (int k : kIdx) {
+      indices.push_back(static_cast<int>(batch.size()));
+      batch.push_back(t.v[k]);
+    }
+  }
+  flush();
+}
+
+}  // namespace qh::platform

@@ -1,0 +1,69 @@
+// The two cameras. Camera2D draws the 2D page scene (sprites and texts, sorted by sorting
+// layer, order and group) into a render texture. Camera3D looks at the 3D book scene in
+// perspective and draws its meshes with textured triangles, back to front (there is no depth
+// buffer); it also turns screen points into rays and world points.
+//
+// Screen points are window pixels: origin top left, y down; z, where used, is the distance in
+// front of the camera along its view axis.
+#pragma once
+
+#include <optional>
+
+#include "platform/display.h"
+#include "platform/math3d.h"
+#include "platform/scene.h"
+
+namespace qh::platform {
+
+class Camera2D {
+ public:
+  Rect view{-1.692f, -1, 3.384f, 2};  // the scene rectangle shown, y up
+  Color background{1, 1, 1, 1};
+  Texture target;  // empty: the current display target
+  int cullingLayer = -1;  // draw only objects of this render layer; -1 draws all
+
+  // Scene point to target pixel, and back.
+  Vector2 WorldToPixel(Vector3 world) const;
+  Vector3 PixelToWorld(Vector2 pixel) const;
+  float PixelsPerUnit() const;
+  float Aspect() const { return view.height > 0 ? view.width / view.height : 1; }
+  // Clears the target and draws every active sprite and text under `root`.
+  void Render(const SceneObject& root) const;
+
+ private:
+  int TargetWidth() const;
+  int TargetHeight() const;
+};
+
+class Camera3D {
+ public:
+  // The camera's place and orientation; it looks along the object's -z axis.
+  SceneObject* object = nullptr;
+  float fieldOfView = 19.5f;  // vertical, degrees
+  float nearClip = 0.1f, farClip = 100.0f;
+  Color background{0.08f, 0.06f, 0.05f, 1};
+
+  // Keeps this aspect ratio inside the window with black bars (letterbox); 0 fills the window.
+  void SetLetterboxTarget(float width, float height) { letterbox_ = {width, height}; }
+  // The part of a width x height screen the camera draws into.
+  Rect Viewport(int screenWidth, int screenHeight) const;
+
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix(float aspect) const;
+  // Uses the window's current size.
+  Ray ScreenPointToRay(Vector2 screen) const;
+  Vector3 ScreenToWorldPoint(Vector3 screenAndDepth) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  // The same, for an explicit screen size (tests and off-screen use).
+  Ray ScreenPointToRay(Vector2 screen, int screenWidth, int screenHeight) const;
+  Vector3 ScreenToWorldPoint(Vector3 screenAndDepth, int screenWidth, int screenHeight) const;
+  Vector3 WorldToScreenPoint(Vector3 world, int screenWidth, int screenHeight) const;
+
+  // Clears the current display target and draws every active mesh under `root`.
+  void Render(const SceneObject& root) const;
+
+ private:
+  Vector2 letterbox_{0, 0};
+};
+
+}  // namespace qh::platform

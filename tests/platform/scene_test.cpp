@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/cameras.h"
+#include "platform/display.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+namespace qh::platform {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transforms, ChildrenFollowTheirParentsRotationScaleAndPosition) {
+  SceneObject root("root");
+  SceneObject& parent = root.AddChild("parent");
+  parent.localPosition = {1, 2, 3};
+  parent.localEulerAngles = {0, 0, 90};
+  parent.localScale = {2, 2, 2};
+  SceneObject& child = parent.AddChild("child");
+  child.localPosition = {1, 0, 0};
+  ExpectNear(child.WorldPosition(), {1, 4, 3});  // x turned onto y, doubled
+  ExpectNear(child.InverseTransformPoint(child.WorldPosition()), {0, 0, 0});
+
+  // Euler order: z first, then x. (90, 0, 90) takes x to y by z, then y to z by x.
+  SceneObject turned("t");
+  turned.localEulerAngles = {90, 0, 90};
+  ExpectNear(turned.TransformPoint({1, 0, 0}), {0, 0, 1});
+
+  SceneObject& other = root.AddChild("other");
+  other.localPosition = {-5, 0, 0};
+  child.SetParent(other, true);
+  ExpectNear(child.WorldPosition(), {1, 4, 3});
+  EXPECT_EQ(child.Parent(), &other);
+  EXPECT_TRUE(parent.Children().empty());
+  EXPECT_EQ(root.Find("child"), &child);
+  other.activeSelf = false;
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  other.DestroyChildren();
+  EXPECT_EQ(root.Find("child"), nullptr);
+}
+
+TEST(Transforms, LookAtPointsTheMinusZAxisAtTheTarget) {
+  SceneObject eye("eye");
+  eye.localPosition = {0, 7, -4};
+  eye.LookAt({1, 0, 0.5f});
+  const Vector3 forward = eye.WorldMatrix().MultiplyVector({0, 0, -1});
+  ExpectNear(forward, Normalized(Vector3{1, 0, 0.5f} - eye.localPosition));
+}
+
+struct CameraCase {
+  const char* name;
+  Vector3 eye;
+  Vector3 target;
+  float fov;
+  int width, height;
+  float letterboxW, letterboxH;
+};
+
+TEST(Camera3D, ScreenPointsWorldPointsAndRaysAgree) {
+  const CameraCase cases[] = {
+      {"from above", {0, 8, 0.5f}, {0, 0, 0}, 19.5f, 1280, 720, 0, 0},
+      {"from the front", {0, 7, -4}, {0, 0, 0.3f}, 27, 1024, 768, 0, 0},
+      {"letterboxed", {1, 5, -3}, {0, 0, 0}, 21, 1600, 900, 4, 3},
+  };
+  for (const CameraCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject eye("camera");
+    eye.localPosition = c.eye;
+    eye.LookAt(c.target);
+    Camera3D cam;
+    cam.object = &eye;
+    cam.fieldOfView = c.fov;
+    cam.SetLetterboxTarget(c.letterboxW, c.letterboxH);
+    const Rect vp = cam.Viewport(c.width, c.height);
+    // The target is what the camera looks at: the middle of the viewport.
+    const Vector3 s = cam.WorldToScreenPoint(c.target, c.width, c.height);
+    EXPECT_NEAR(s.x, vp.x + vp.width / 2, 0.01f);
+    EXPECT_NEAR(s.y, vp.y + vp.height / 2, 0.01f);
+    EXPECT_NEAR(s.z, Length(c.target - c.eye), 1e-3f);
+    for (Vector2 p : {Vector2{10, 20}, Vector2{vp.x + vp.width - 1, vp.y + 3}, Vector2{400, 500}}) {
+      const Vector3 w = cam.ScreenToWorldPoint({p.x, p.y, 4}, c.width, c.height);
+      const Vector3 back = cam.WorldToScreenPoint(w, c.width, c.height);
+      EXPECT_NEAR(back.x, p.x, 0.01f);
+      EXPECT_NEAR(back.y, p.y, 0.01f);
+      EXPECT_NEAR(back.z, 4, 1e-3f);
+      const Ray ray = cam.ScreenPointToRay(p, c.width, c.height);
+      ExpectNear(ray.origin, c.eye);
+      EXPECT_NEAR(Length(ray.direction), 1, 1e-5f);
+      const Vector3 onRay = cam.WorldToScreenPoint(ray.GetPoint(9), c.width, c.height);
+      EXPECT_NEAR(onRay.x, p.x, 0.01f);
+      EXPECT_NEAR(onRay.y, p.y, 0.01f);
+    }
+  }
+}
+
+TEST(Camera3D, VerticalFieldOfViewSpansTheViewportHeight) {
+  SceneObject eye("camera");
+  Camera3D cam;
+  cam.object = &eye;  // at the origin looking down -z
+  cam.fieldOfView = 90;
+  // At depth 1 a 90 degree view reaches one unit up and down.
+  const Vector3 top = cam.WorldToScreenPoint({0, 1, -1}, 200, 100);
+  const Vector3 right = cam.WorldToScreenPoint({1, 0, -1}, 200, 100);
+  EXPECT_NEAR(top.y, 0, 1e-3f);
+  EXPECT_NEAR(right.x, 150, 1e-3f);  // aspect 2: one unit sideways is a quarter of the width
+}
+
+TEST(Physics, RayHitsEveryBoxWithItsEntryPointNearestFirst) {
+  SceneObject root("root");
+  SceneObject& low = root.AddChild("low");
+  low.AddCollider({0, 0, 0}, {2, 1, 2});  // y from -0.5 to 0.5
+  SceneObject& high = root.AddChild("high");
+  high.localPosition = {0, 3, 0};
+  high.localScale = {1, 2, 1};
+  high.AddCollider({0, 0, 0}, {1, 1, 1});  // y from 2 to 4 once scaled
+  SceneObject& turned = root.AddChild("turned");
+  turned.localPosition = {5, 0, 0};
+  turned.localEulerAngles = {0, 45, 0};
+  turned.AddCollider({0, 0, 0}, {1, 1, 1});
+  SceneObject& hidden = root.AddChild("hidden");
+  hidden.AddCollider({0, 0, 0}, {10, 10, 10});
+  hidden.activeSelf = false;
+
+  const Ray down{{0.25f, 10, 0.25f}, {0, -1, 0}};
+  auto hits = Physics::RaycastAll(root, down);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].object, &high);
+  ExpectNear(hits[0].point, {0.25f, 4, 0.25f});
+  EXPECT_NEAR(hits[0].distance, 6, 1e-4f);
+  EXPECT_EQ(hits[1].object, &low);
+  ExpectNear(hits[1].point, {0.25f, 0.5f, 0.25f});
+
+  // A box turned 45 degrees about y reaches sqrt(0.5) along x from its centre.
+  const Ray sideways{{0, 0, 0.0f}, {1, 0, 0}};
+  hits = Physics::RaycastAll(root, sideways);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].object, &low);  // starts inside: hit at the origin
+  EXPECT_NEAR(hits[0].distance, 0, 1e-5f);
+  EXPECT_EQ(hits[1].object, &turned);
+  EXPECT_NEAR(hits[1].point.x, 5 - std::sqrt(0.5f), 1e-4f);
+
+  EXPECT_TRUE(Physics::RaycastAll(root, {{0, 10, 0}, {0, 1, 0}}).empty());  // pointing away
+  EXPECT_TRUE(Physics::RaycastAll(root, {{3, 10, 0}, {0, -1, 0}}).empty());  // beside them all
+  EXPECT_EQ(Physics::RaycastAll(root, down, 5).size(), 0u);                  // too short
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(Display::Open({.width = 64, .height = 64, .windowed = true, .hidden = true})); }
+  static void TearDownTestSuite() { Display::Close(); }
+
+  static std::shared_ptr<Sprite> Solid(Color c, int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w * h));
+    const auto b = [](float v) { return static_cast<std::uint32_t>(v * 255); };
+    for (auto& p : px) p = b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
+    return Sprite::Whole(Texture::FromPixels(w, h, px, "solid"), static_cast<float>(h), {0.5f, 0.5f});
+  }
+  static std::uint32_t At(const std::vector<std::uint32_t>& px, int w, int x, int y) {
+    return px[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF;
+  }
+};
+
+TEST_F(RenderTest, Camera2DSortsByLayerThenOrderAndGroupsSortAsOne) {
+  Texture target = Texture::CreateTarget(20, 20, TextureFormat::ARGB32, "page");
+  Camera2D cam;
+  cam.view = {-1, -1, 2, 2};
+  cam.target = target;
+  SceneObject root("root");
+  auto add = [&](const char* name, Color c, int layer, int order) -> SceneObject& {
+    SceneObject& o = root.AddChild(name);
+    SpriteRenderer& r = o.AddSprite(Solid(c, 4, 4));
+    r.sortingLayer = layer;
+    r.sortingOrder = order;
+    o.localScale = {2, 2, 1};  // a 1-unit sprite doubled covers the view
+    return o;
+  };
+  const int hud = SortingLayers::NameToID("HUD");
+  add("red", {1, 0, 0, 1}, hud, 0);
+  add("green", {0, 1, 0, 1}, 0, 50);  // higher order, lower layer: below red
+  cam.Render(root);
+  EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0x0000FFu);
+
+  // Green's group lifts its whole subtree above red.
+  SceneObject& group = *root.Find("green");
+  group.sortingGroup = SortingGroup{SortingLayers::NameToID("MenuHUD"), 0};
+  cam.Render(root);
+  EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0x00FF00u);
+
+  // Erased fully, green disappears; flipped it still covers the same place.
+  group.sprite->material.SetFloat("_Erase", 1);
+  cam.Render(root);
+  EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0x0000FFu);
+}
+
+TEST_F(RenderTest, Camera2DMapsTheViewOntoTheTarget) {
+  Texture target = Texture::CreateTarget(40, 20, TextureFormat::ARGB32, "page");
+  Camera2D cam;
+  cam.view = {-2, -1, 4, 2};
+  cam.target = target;
+  const Vector2 topLeft = cam.WorldToPixel({-2, 1, 0});
+  EXPECT_FLOAT_EQ(topLeft.x, 0);
+  EXPECT_FLOAT_EQ(topLeft.y, 0);
+  const Vector2 p = cam.WorldToPixel({1, -0.5f, 0});
+  EXPECT_FLOAT_EQ(p.x, 30);
+  EXPECT_FLOAT_EQ(p.y, 15);
+  const Vector3 back = cam.PixelToWorld(p);
+  EXPECT_FLOAT_EQ(back.x, 1);
+  EXPECT_FLOAT_EQ(back.y, -0.5f);
+}
+
+TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
+  Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
+  SceneObject root("root");
+  SceneObject& eye = root.AddChild("camera");
+  eye.localPosition = {0, 0, 5};
+  Camera3D cam;
+  cam.object = &eye;
+  cam.fieldOfView = 40;
+  auto quad = [&](const char* name, float z, std::shared_ptr<Sprite> front, std::shared_ptr<Sprite> back) {
+    SceneObject& o = root.AddChild(name);
+    o.localPosition = {0, 0, z};
+    MeshRenderer& m = o.AddMesh();
+    m.vertices = {{{-1, -1, 0}, {0, 1}}, {{1, -1, 0}, {1, 1}}, {{1, 1, 0}, {1, 0}}, {{-1, 1, 0}, {0, 0}}};
+    m.triangles = {0, 1, 2, 0, 2, 3};  // counter-clockwise seen from +z
+    m.texture = front->texture;
+    if (back) m.backTexture = back->texture;
+    return &o;
+  };
+  // Added near first: sorting, not the order of the tree, must put it in front.
+  SceneObject* nearQuad = quad("near", 1, Solid({1, 0, 0, 1}, 2, 2), Solid({0, 0, 1, 1}, 2, 2));
+  quad("far", -1, Solid({0, 1, 0, 1}, 2, 2), nullptr);
+  Display::SetTarget(screen);
+  cam.Render(root);
+  Display::SetTarget({});
+  EXPECT_EQ(At(screen.ReadPixels(), 32, 16, 16), 0x0000FFu);  // red, the near quad's front
+
+  nearQuad->localEulerAngles = {0, 180, 0};  // now shows its back
+  Display::SetTarget(screen);
+  cam.Render(root);
+  Display::SetTarget({});
+  EXPECT_EQ(At(screen.ReadPixels(), 32, 16, 16), 0xFF0000u);  // blue
+
+  nearQuad->mesh->doubleSided = false;
+  Display::SetTarget(screen);
+  cam.Render(root);
+  Display::SetTarget({});
+  EXPECT_EQ(At(screen.ReadPixels(), 32, 16, 16), 0x00FF00u);  // culled: the far quad shows
+}
+
+}  // namespace
+}  // namespace qh::platform
