@@ -34,3 +34,23 @@ if(QH_SCENE_SOURCES)
     endif()
   endif()
 endif()
+
+# The placeholder art: generated into the build tree, where the game finds it next to apps/.
+if(QH_SCENE_SOURCES)
+  add_executable(asset_generator tools/asset_generator.cpp)
+  target_link_libraries(asset_generator PRIVATE quillhaven_scene)
+  set(QH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+  add_custom_command(OUTPUT ${QH_ASSET_DIR}/manifest.txt
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${QH_ASSET_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:asset_generator> ${QH_ASSET_DIR}
+    DEPENDS asset_generator
+    COMMENT "Generating the placeholder art")
+  add_custom_target(quillhaven_assets ALL DEPENDS ${QH_ASSET_DIR}/manifest.txt)
+  if(TARGET scene_tests)
+    add_dependencies(scene_tests quillhaven_assets)
+  endif()
+  if(TARGET quillhaven)
+    add_dependencies(quillhaven quillhaven_assets)
+  endif()
+endif()

@@ -30,9 +30,10 @@ struct AudioState {
   std::map<std::string, float> mixer{{"MusicVolume", 0.0f}};
 };
 
+// Never destroyed: textures and clips held in other statics outlive any function-local object.
 AudioState& State() {
-  static AudioState state;
-  return state;
+  static AudioState* state = new AudioState;
+  return *state;
 }
 
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }

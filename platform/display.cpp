@@ -23,9 +23,10 @@ struct DisplayState {
   std::unordered_map<std::string, Texture> textCache;
 };
 
+// Never destroyed: textures and clips held in other statics outlive any function-local object.
 DisplayState& State() {
-  static DisplayState state;
-  return state;
+  static DisplayState* state = new DisplayState;
+  return *state;
 }
 
 SDL_Color ToSDL(Color c) {
