@@ -316,6 +316,16 @@ TEST_F(SavegameTest, ADocumentOfAnotherVersionIsKeptAsideBeforeTheNextSave) {
   EXPECT_EQ(prefs.GetString(files[1]), future);
 }
 
+TEST_F(SavegameTest, AnEmptyDocumentHasNothingToKeepAside) {
+  Store("\r\n");
+  LogCapture log;
+  Load();
+  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"WRONG SAVEGAME VERSION"});
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(PrefsFiles(), std::vector<std::string>{"SaveGame"});
+  EXPECT_EQ(solvedMain, std::set<LevelID>{LevelID::Sixth_Sense});
+}
+
 TEST_F(SavegameTest, ADocumentThatFailsPartwayIsKeptAsideAndThePartialProgressSaved) {
   const std::string broken = "9\nEnvy:main:Murder,Empty\nsecret_levels_unlocked:maybe\nsecret:WERTHER\n";
   Store(broken);
