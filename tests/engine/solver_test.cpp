@@ -297,14 +297,13 @@ TEST(Solve, ToolboxFactsOpenTheLog) {
   }
 }
 
-TEST(Solve, KeepsDeadCharactersInLaterFramesAndSortsActors) {
-  // Romeo dies at frame -1 only in spirit: the driver never takes a dead character out.
+TEST(Solve, SortsActorsByFrameThenAnchor) {
   const levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 3).spec;
   StoryConfig config = Arrangement({Setting::Castle, Setting::Graveyard, Setting::Castle},
                                    {P(ActorId::Juliet, 2, 1), P(ActorId::Romeo, 2, 0),
                                     P(ActorId::Romeo, 1, 0), P(ActorId::Mary, 0, 1)});
   const Story story = Solver::Solve(config, level);
-  // Sorted by frame, then anchor; records placed by the engine sit among the player's.
+  // Records placed by the engine sit among the player's.
   std::vector<std::tuple<int, int, ActorId>> order;
   for (const Actor& a : story.actors) order.emplace_back(a.frame, a.anchor, a.id);
   EXPECT_EQ(order, (std::vector<std::tuple<int, int, ActorId>>{{0, 1, ActorId::Mary},
@@ -314,6 +313,26 @@ TEST(Solve, KeepsDeadCharactersInLaterFramesAndSortsActors) {
                                                                  {2, 1, ActorId::Juliet}}));
   // The arrangement itself is left as it was.
   EXPECT_EQ(config.placedChars.front().id, ActorId::Juliet);
+}
+
+TEST(Solve, DeadCharactersStayInLaterFrames) {
+  // Romeo died in frame 0; placed again he stays, to be shown as a ghost or a corpse.
+  Story story = StoryBuilder({Setting::Castle, Setting::Graveyard, Setting::Murder})
+                    .Place(ActorId::Romeo, 1, 0)
+                    .Place(ActorId::Romeo, 2, 1)
+                    .Log({{0, ET::Died, ActorId::Romeo, ActorId::Romeo, NaturalDeath}})
+                    .Build();
+  StepHarness h(std::move(story));
+  for (int frame = 1; frame <= 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Solver::FrameContext ctx{h.config, h.level, h.options, h.cast, h.story, frame,
+                             h.story.settings[static_cast<std::size_t>(frame)],
+                             Solver::ActiveCharsAt(h.story.actors, frame), -1};
+    for (auto step : {Solver::FixFrameProps, Solver::RemoveMisplacedActors, Solver::KeepCagedCharacter})
+      step(ctx);
+    EXPECT_TRUE(ctx.activeChars.Contains(ActorId::Romeo));
+    EXPECT_TRUE(Solver::IsActive(h.story, frame, ActorId::Romeo));
+  }
 }
 
 TEST(Solve, SameArrangementGivesTheSameStory) {

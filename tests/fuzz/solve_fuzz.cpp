@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/expressions.h"
 #include "engine/solver.h"
 #include "support/story_builder.h"
 
@@ -70,6 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Solver::GetAnchorType(story.settings[static_cast<std::size_t>(a.frame)], a.anchor) == AnchorType::Invalid)
       __builtin_trap();
   }
+  // Everyone standing in a frame shows something; nobody else does.
+  for (const ExpressionEntry& entry : story.expressions)
+    if ((entry.expression.type == Expression::None) == Solver::IsActive(story, entry.frame, entry.id))
+      __builtin_trap();
+  for (int f = 0; f < story.FrameCount(); ++f)
+    for (ActorId id : Solver::ActiveChars(story, f))
+      if (engine::Solver::GetExpression(story, f, id).type == Expression::None) __builtin_trap();
   const Story again = engine::Solver::Solve(config, level.spec);
   if (Keys(story) != Keys(again) || story.actors != again.actors) __builtin_trap();
   return 0;
