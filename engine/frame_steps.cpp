@@ -8,8 +8,8 @@
 
 // Rule groups, one header each; uncomment a line when its group lands and name its functions in
 // the table below.
-// #include "engine/rules_death.h"      // death, graves, ghosts and time
-// #include "engine/rules_murder.h"     // murder, poison and wine
+#include "engine/rules_death.h"      // death, graves, ghosts and time
+#include "engine/rules_murder.h"     // murder, poison and wine
 // #include "engine/rules_vampires.h"   // vampires, daylight and the werewolf
 // #include "engine/rules_eden.h"       // Eden, God, the tree and loneliness
 // #include "engine/rules_crown.h"      // crown, prison, gallows, knighthood, masks, mirror
@@ -28,35 +28,35 @@ constexpr FrameStep kFrameSteps[] = {
     {3, "Caged character kept", KeepCagedCharacter},
     {4, "Vampires cured by Dracula's death", nullptr},  // empty: vampires
     {5, "Joy at a cured vampire", nullptr},  // empty: vampires
-    {6, "Aging", nullptr},  // empty: death
-    {7, "Graveyard: the grave", nullptr},  // empty: death
-    {8, "The dead rise as ghosts", nullptr},  // empty: death
-    {9, "Corpses", nullptr},  // empty: death
+    {6, "Aging", GrowOld},
+    {7, "Graveyard: the grave", PutIntoGrave},
+    {8, "The dead rise as ghosts", RaiseGhosts},
+    {9, "Corpses", ShowCorpses},
     {10, "Dawn", nullptr},  // empty: vampires
     {11, "Daylight in love scenes", nullptr},  // empty: vampires
-    {12, "Ghost sightings", nullptr},  // empty: death
-    {13, "Murder", nullptr},  // empty: murder
-    {14, "Graveyard: murder at the grave", nullptr},  // empty: murder
-    {15, "Graveyard: death in the grave", nullptr},  // empty: death
-    {16, "Miracle", nullptr},  // empty: death
-    {17, "Study: the wine", nullptr},  // empty: murder
+    {12, "Ghost sightings", SeeGhosts},
+    {13, "Murder", CommitMurderScene},
+    {14, "Graveyard: murder at the grave", MurderAtTheGrave},
+    {15, "Graveyard: death in the grave", DieInGrave},
+    {16, "Miracle", WorkMiracle},
+    {17, "Study: the wine", DrinkWineInStudy},
     {18, "Solitude", nullptr},  // empty: eden
-    {19, "Poison", nullptr},  // empty: murder
+    {19, "Poison", TakePoison},
     {20, "Crypt", nullptr},  // empty: vampires
     {21, "Judgment", nullptr},  // empty: eden
-    {22, "News of deaths", nullptr},  // empty: death
+    {22, "News of deaths", SpreadNewsOfDeaths},
     {23, "LoveNight: bite and fear of the dark", nullptr},  // empty: vampires
     {24, "Dungeon", nullptr},  // empty: crown
     {25, "Love for a rescuer", nullptr},  // empty: love
     {26, "Reactions to what is seen", nullptr},  // empty: reactions
     {27, "LoveDay: smiles", nullptr},  // empty: love
     {28, "Gallows", nullptr},  // empty: crown
-    {29, "The living dead", nullptr},  // empty: death
+    {29, "The living dead", MeetTheLivingDead},
     {30, "PrinceMask", nullptr},  // empty: crown
     {31, "VanHelsing", nullptr},  // empty: vampires
     {32, "The werewolf", nullptr},  // empty: vampires
     {33, "Knighthood", nullptr},  // empty: crown
-    {34, "Sickness", nullptr},  // empty: death
+    {34, "Sickness", SufferSickness},
     {35, "Disguise", nullptr},  // empty: crown
     {36, "Crowns lost by death", nullptr},  // empty: crown
     {37, "Eden", nullptr},  // empty: eden
@@ -73,7 +73,7 @@ constexpr FrameStep kFrameSteps[] = {
     {48, "Amnesia", nullptr},  // empty: lies
     {49, "Remorse", nullptr},  // empty: lies
     {50, "Throne", nullptr},  // empty: crown
-    {51, "TimePasses", nullptr},  // empty: death
+    {51, "TimePasses", PassTime},
     {52, "Offences against the crown reported", nullptr},  // empty: lies
     {53, "Report", nullptr},  // empty: lies
     {54, "Shock of the frightened", nullptr},  // empty: reactions
