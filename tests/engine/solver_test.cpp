@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/expressions.h"
 #include "engine/frame_steps.h"
+#include "levels/campaign.h"
 #include "support/story_builder.h"
 
 namespace qh::engine {
@@ -353,6 +355,30 @@ TEST(Solve, SameArrangementGivesTheSameStory) {
     EXPECT_EQ(first.expressions[i].id, second.expressions[i].id);
     EXPECT_TRUE(first.expressions[i].expression.Equals(second.expressions[i].expression));
   }
+}
+
+TEST(Solve, EveryCampaignLevelPlaysOutItsCastTheSameWayTwice) {
+  levels::Campaign::LoadSpecs();
+  int solved = 0;
+  for (const auto& level : levels::Campaign::Data().levels) {
+    SCOPED_TRACE(util::EnumName(level->id));
+    // The starting settings with the level's cast spread over every anchor, one per slot.
+    StoryConfig config = StoryConfig::FromSpec(*level);
+    const std::vector<ActorId> cast = Solver::ToolboxChars(*level);
+    std::size_t next = 0;
+    for (int f = 0; f < static_cast<int>(config.settings.size()) && !cast.empty(); ++f)
+      for (int j = 0; j < Solver::GetAnchorQuantity(config.settings[static_cast<std::size_t>(f)]); ++j)
+        config.placedChars.push_back(P(cast[next++ % cast.size()], f, j));
+    config.Sanitize(level.get());
+
+    const Story story = Solver::Solve(config, *level);
+    EXPECT_EQ(Keys(story), Keys(Solver::Solve(config, *level)));
+    for (int f = 0; f < story.FrameCount(); ++f)
+      for (ActorId id : Solver::ActiveChars(story, f))
+        EXPECT_NE(Solver::GetExpression(story, f, id).type, Expression::None) << util::EnumName(id) << " in " << f;
+    ++solved;
+  }
+  EXPECT_GT(solved, 60);
 }
 
 TEST(Writers, FillTheNamedFieldsOnly) {
