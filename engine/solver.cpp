@@ -1,6 +1,7 @@
 #include "engine/solver.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/frame_steps.h"
 #include "story/queries.h"
@@ -86,6 +87,9 @@ Story Solve(const StoryConfig& config, const levels::LevelSpec& levelSpec, const
 // ---- Moving actors ---------------------------------------------------------------------------
 
 void AddFixed(FrameContext& ctx, ActorId id) {
+  // Only the props step knows which anchor is being prepared.
+  assert(ctx.anchorIndex >= 0 && "AddFixed outside the fixed-props step");
+  if (ctx.anchorIndex < 0) return;
   ctx.story.actors.push_back(Actor{id, ctx.frame, ctx.anchorIndex, true});
   if (IsCharacter(id)) ctx.activeChars.Add(id);
 }

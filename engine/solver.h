@@ -60,6 +60,7 @@ Story Solve(const StoryConfig& config, const levels::LevelSpec& levelSpec,
 // ---- Moving actors of the frame being played --------------------------------------------------
 
 // Appends {id, frame, ctx.anchorIndex, fixed} to the story's actors; a character joins activeChars.
+// Only for the fixed-props step, which sets ctx.anchorIndex.
 void AddFixed(FrameContext& ctx, ActorId id);
 // Moves id (its record in the frame, or a new one) to the first anchor of that type, fixed.
 void AddActorAt(FrameContext& ctx, ActorId id, AnchorType anchorType);
