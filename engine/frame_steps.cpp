@@ -10,10 +10,10 @@
 // the table below.
 #include "engine/rules_death.h"      // death, graves, ghosts and time
 #include "engine/rules_murder.h"     // murder, poison and wine
-// #include "engine/rules_vampires.h"   // vampires, daylight and the werewolf
-// #include "engine/rules_eden.h"       // Eden, God, the tree and loneliness
+#include "engine/rules_vampires.h"   // vampires, daylight and the werewolf
+#include "engine/rules_eden.h"       // Eden, God, the tree and loneliness
 // #include "engine/rules_crown.h"      // crown, prison, gallows, knighthood, masks, mirror
-// #include "engine/rules_treasure.h"   // the treasure and the dragon
+#include "engine/rules_treasure.h"   // the treasure and the dragon
 // #include "engine/rules_love.h"       // love, marriage, family and heartbreak
 // #include "engine/rules_lies.h"       // lies, insults, reports, confession, remorse, forgiveness
 // #include "engine/rules_reactions.h"  // reactions to what is seen and felt
@@ -26,26 +26,26 @@ constexpr FrameStep kFrameSteps[] = {
     {1, "Fixed props", FixFrameProps},
     {2, "Misplaced actors removed", RemoveMisplacedActors},
     {3, "Caged character kept", KeepCagedCharacter},
-    {4, "Vampires cured by Dracula's death", nullptr},  // empty: vampires
-    {5, "Joy at a cured vampire", nullptr},  // empty: vampires
+    {4, "Vampires cured by Dracula's death", CureVampiresOfDeadDracula},
+    {5, "Joy at a cured vampire", RejoiceAtCuredVampires},
     {6, "Aging", GrowOld},
     {7, "Graveyard: the grave", PutIntoGrave},
     {8, "The dead rise as ghosts", RaiseGhosts},
     {9, "Corpses", ShowCorpses},
-    {10, "Dawn", nullptr},  // empty: vampires
-    {11, "Daylight in love scenes", nullptr},  // empty: vampires
+    {10, "Dawn", GreetTheDawn},
+    {11, "Daylight in love scenes", BurnVampiresInDaylight},
     {12, "Ghost sightings", SeeGhosts},
     {13, "Murder", CommitMurderScene},
     {14, "Graveyard: murder at the grave", MurderAtTheGrave},
     {15, "Graveyard: death in the grave", DieInGrave},
     {16, "Miracle", WorkMiracle},
     {17, "Study: the wine", DrinkWineInStudy},
-    {18, "Solitude", nullptr},  // empty: eden
+    {18, "Solitude", FeelSolitude},
     {19, "Poison", TakePoison},
-    {20, "Crypt", nullptr},  // empty: vampires
-    {21, "Judgment", nullptr},  // empty: eden
+    {20, "Crypt", VisitCrypt},
+    {21, "Judgment", JudgeBeforeGod},
     {22, "News of deaths", SpreadNewsOfDeaths},
-    {23, "LoveNight: bite and fear of the dark", nullptr},  // empty: vampires
+    {23, "LoveNight: bite and fear of the dark", PlayLoveNight},
     {24, "Dungeon", nullptr},  // empty: crown
     {25, "Love for a rescuer", nullptr},  // empty: love
     {26, "Reactions to what is seen", nullptr},  // empty: reactions
@@ -53,22 +53,22 @@ constexpr FrameStep kFrameSteps[] = {
     {28, "Gallows", nullptr},  // empty: crown
     {29, "The living dead", MeetTheLivingDead},
     {30, "PrinceMask", nullptr},  // empty: crown
-    {31, "VanHelsing", nullptr},  // empty: vampires
-    {32, "The werewolf", nullptr},  // empty: vampires
+    {31, "VanHelsing", ConsultVanHelsing},
+    {32, "The werewolf", ShiftWerewolf},
     {33, "Knighthood", nullptr},  // empty: crown
     {34, "Sickness", SufferSickness},
     {35, "Disguise", nullptr},  // empty: crown
     {36, "Crowns lost by death", nullptr},  // empty: crown
-    {37, "Eden", nullptr},  // empty: eden
-    {38, "Loneliness of the first couple", nullptr},  // empty: eden
-    {39, "GenesisTree", nullptr},  // empty: eden
+    {37, "Eden", PlayEden},
+    {38, "Loneliness of the first couple", FeelFirstCoupleLoneliness},
+    {39, "GenesisTree", OfferAppleAtTree},
     {40, "Lie_Death", nullptr},  // empty: lies
     {41, "Lie_Slander", nullptr},  // empty: lies
     {42, "Mirror_Room", nullptr},  // empty: crown
     {43, "Fight", nullptr},  // empty: lies
-    {44, "Treasure", nullptr},  // empty: treasure
-    {45, "Indigestion from apples", nullptr},  // empty: eden
-    {46, "Envy of a believed treasure owner", nullptr},  // empty: treasure
+    {44, "Treasure", VisitTreasure},
+    {45, "Indigestion from apples", SufferAppleIndigestion},
+    {46, "Envy of a believed treasure owner", EnvyBelievedTreasureOwner},
     {47, "Forgiveness", nullptr},  // empty: lies
     {48, "Amnesia", nullptr},  // empty: lies
     {49, "Remorse", nullptr},  // empty: lies
@@ -80,10 +80,10 @@ constexpr FrameStep kFrameSteps[] = {
     {55, "News of freed prisoners", nullptr},  // empty: crown
     {56, "Insult", nullptr},  // empty: lies
     {57, "Family", nullptr},  // empty: love
-    {58, "DragonsLair", nullptr},  // empty: treasure
+    {58, "DragonsLair", VisitDragonsLair},
     {59, "Marriage", nullptr},  // empty: love
     {60, "The love scene", nullptr},  // empty: love
-    {61, "Treasure claims lost", nullptr},  // empty: treasure
+    {61, "Treasure claims lost", LoseTreasureClaims},
     {62, "Confession", nullptr},  // empty: lies
     {63, "Heartbreaks", nullptr},  // empty: love
     {64, "Feeling heartbroken", nullptr},  // empty: love
