@@ -2,12 +2,13 @@
 
 #include <functional>
 
+#include "engine/traits.h"
 #include "story/event_log.h"
 #include "story/queries.h"
 
 namespace qh::levels::Achievements {
 
-namespace Solver = story::Solver;
+namespace Solver = engine::Solver;
 using story::ActorId;
 using story::ET;
 using story::Event;
@@ -47,6 +48,16 @@ bool RomeoAndJuliet(const story::Story& story) {
   return false;
 }
 
+bool Werther(const story::Story& story) {
+  for (int f = 0; f <= Campaign::LastFrame(story); ++f)
+    for (const Event* e : Solver::EventsAt(story, f))
+      if (IsPoisoning(*e) && Solver::IsInLoveWith(story, f, e->source, e->target) &&
+          !Solver::IsInLoveWith(story, f, e->target, e->source) &&
+          Solver::GetGender(e->source) == story::Gender::Male)
+        return true;
+  return false;
+}
+
 bool DustToDust(const story::Story& story) {
   if (story.FrameCount() == 0) return false;
   story::ActorSet smitten;
@@ -61,7 +72,7 @@ void DeclareAll(const AchievementAuthors& authors) {
   Campaign::DeclareAchievement(Achievement::ROMEO_AND_JULIET,
                                Description(Achievement::ROMEO_AND_JULIET, authors), RomeoAndJuliet);
   Campaign::DeclareAchievement(Achievement::WERTHER, Description(Achievement::WERTHER, authors),
-                               nullptr);  // not written yet: needs the characters' genders
+                               Werther);
   Campaign::DeclareAchievement(Achievement::DUST_TO_DUST,
                                Description(Achievement::DUST_TO_DUST, authors), DustToDust);
 }

@@ -14,6 +14,8 @@ std::string Description(Achievement id, const AchievementAuthors& authors = {});
 
 // Two lovers poison themselves for each other, in one frame or in two.
 bool RomeoAndJuliet(const story::Story& story);
+// A man poisons himself for a woman (or man) who does not love him back.
+bool Werther(const story::Story& story);
 // Adam and Eve of Genesis both lie as corpses after being smitten by God.
 bool DustToDust(const story::Story& story);
 

@@ -1,9 +1,6 @@
 // The goal evaluator of every level: one function per level, named after it, that names the
 // goals and secrets a solved story reaches. The campaign wraps each so that a level reports only
 // the ids it declares; an evaluator may therefore name more ids than its own level has.
-//
-// An evaluator marked "not written yet" is empty, and a goal or secret so marked is never
-// reached, until it is filled in.
 #pragma once
 
 #include "levels/level_spec.h"
@@ -34,7 +31,7 @@ QH_EVALUATOR(Lust);
 QH_EVALUATOR(Quasi_Gets_Princess);
 QH_EVALUATOR(Tragedy1);
 QH_EVALUATOR(Tragedy2);
-QH_EVALUATOR(Aging);  // secret "age_difference" not written yet
+QH_EVALUATOR(Aging);
 QH_EVALUATOR(Apparitions);
 QH_EVALUATOR(Rejects_Former_Spouse);
 QH_EVALUATOR(Forgiveness);
@@ -66,13 +63,13 @@ QH_EVALUATOR(Demo_Dracula_EverybodyDies);
 QH_EVALUATOR(Demo_Dracula_DraculaLove);
 QH_EVALUATOR(Demo_Dracula_Seductor);
 QH_EVALUATOR(Demo_Dracula_Sad);
-QH_EVALUATOR(Werewolf);  // not written yet
+QH_EVALUATOR(Werewolf);
 
 // The crown, the prison and the treasure (evaluators_crown.cpp)
-QH_EVALUATOR(Demo_Suitors);  // secret "dragon_king" not written yet
+QH_EVALUATOR(Demo_Suitors);
 QH_EVALUATOR(Demo_Suitors_Rescue);
 QH_EVALUATOR(Demo_Suitors_Amnesia);
-QH_EVALUATOR(CrownSuitors);  // secret "dragon_king" not written yet
+QH_EVALUATOR(CrownSuitors);
 QH_EVALUATOR(CrownExecutions);
 QH_EVALUATOR(Confession);
 QH_EVALUATOR(Greed);
@@ -83,14 +80,14 @@ QH_EVALUATOR(Dragon);
 QH_EVALUATOR(Demo_Rescue);
 QH_EVALUATOR(Black_Widow);
 QH_EVALUATOR(Happiness);
-QH_EVALUATOR(Stockholm);  // secret "divorce" not written yet
+QH_EVALUATOR(Stockholm);
 
 // Family ties (evaluators_family.cpp)
-QH_EVALUATOR(Incest);           // not written yet
-QH_EVALUATOR(Demo_Incest);      // not written yet
-QH_EVALUATOR(Tim_Murders_Son);  // not written yet
-QH_EVALUATOR(Inheritance);      // not written yet
-QH_EVALUATOR(Oedipus);          // not written yet
+QH_EVALUATOR(Incest);
+QH_EVALUATOR(Demo_Incest);
+QH_EVALUATOR(Tim_Murders_Son);
+QH_EVALUATOR(Inheritance);
+QH_EVALUATOR(Oedipus);
 
 // Lies, masks and infidelity (evaluators_deceit.cpp)
 QH_EVALUATOR(Lie_Iago_Steals_Maria);

@@ -10,9 +10,21 @@ namespace qh::levels::Evaluators {
 namespace Solver = story::Solver;
 using A = ActorId;
 
+namespace {
+
+// Somebody standing in the dragon disguise while wearing the crown.
+bool DragonKing(const Story& story) {
+  for (const story::Actor& a : story.actors)
+    if (a.id == Solver::CurrentDisguised(story, a.frame) && Solver::IsCrowned(story, a.frame, a.id))
+      return true;
+  return false;
+}
+
+}  // namespace
+
 QH_EVALUATOR(Demo_Suitors) {
   if (Happened(story, ET::Marries)) result.SetGoal("main");
-  // secret "dragon_king": not written yet (needs the crown queries)
+  if (DragonKing(story)) result.SetGoal("dragon_king");
 }
 
 QH_EVALUATOR(Demo_Suitors_Rescue) {
@@ -26,7 +38,7 @@ QH_EVALUATOR(Demo_Suitors_Amnesia) {
 QH_EVALUATOR(CrownSuitors) {
   if (Happened(story, ET::Marries, A::Knight, A::Queen)) result.SetGoal("queen_knight");
   if (Happened(story, ET::Marries, A::Tim, A::Queen)) result.SetGoal("queen_baron");
-  // secret "dragon_king": not written yet (needs the crown queries)
+  if (DragonKing(story)) result.SetGoal("dragon_king");
 }
 
 QH_EVALUATOR(CrownExecutions) {
@@ -103,7 +115,10 @@ QH_EVALUATOR(Happiness) {
 QH_EVALUATOR(Stockholm) {
   if (Happened(story, ET::Executes, A::None, A::Queen)) result.SetGoal("execution_queen");
   if (Happened(story, ET::Executes, A::None, A::Tim)) result.SetGoal("execution_baron");
-  // secret "divorce": not written yet (needs the crown queries)
+  if (AnyEvent(story, [&](const Event& e) {
+        return e.type == ET::Divorces && Solver::IsCrowned(story, e.frame, e.source);
+      }))
+    result.SetGoal("divorce");
 }
 
 }  // namespace qh::levels::Evaluators

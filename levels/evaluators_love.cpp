@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/traits.h"
 #include "levels/campaign.h"
 #include "levels/evaluator_patterns.h"
 #include "levels/evaluators.h"
@@ -160,7 +161,11 @@ QH_EVALUATOR(Aging) {
         Solver::IsGhost(story, e.frame, e.target))
       result.SetGoal("afterlife");
   }
-  // secret "age_difference": not written yet (needs the characters' ages)
+  if (AnyEvent(story, [&](const Event& e) {
+        return e.type == ET::Marries && engine::Solver::Age(story, e.frame, e.source) !=
+                                            engine::Solver::Age(story, e.frame, e.target);
+      }))
+    result.SetGoal("age_difference");
 }
 
 QH_EVALUATOR(Apparitions) {

@@ -86,6 +86,13 @@ QH_EVALUATOR(Demo_Dracula_Sad) {
   if (Happened(story, ET::FeelingSad, A::Dracula)) result.SetGoal("sad");
 }
 
-QH_EVALUATOR(Werewolf) {}  // not written yet
+QH_EVALUATOR(Werewolf) {
+  // He drinks believing he killed her himself.
+  if (AnyEvent(story, [&](const Event& e) {
+        return IsPoisoning(e) && e.source == A::Bernard &&
+               Solver::BelievesKilled(story, e.frame, A::Bernard, A::Eve, A::Bernard);
+      }))
+    result.SetGoal("suicide");
+}
 
 }  // namespace qh::levels::Evaluators

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/family.h"
+#include "engine/traits.h"
 #include "levels/campaign.h"
 #include "story/event_log.h"
 #include "util/enum.h"
@@ -253,11 +255,12 @@ std::string FamilyBalloonText(Relation relationOfSpeakerToListener, bool speaker
   return std::string(speakerIsMale ? row->male : row->female);
 }
 
-std::string FamilyBalloon(const story::Story& story, int frame, ActorId source, ActorId target,
-                          Relation relation, bool speakerIsMale) {
+std::string FamilyBalloon(const story::Story& story, int frame, ActorId source, ActorId target) {
   if (source == ActorId::None || target == ActorId::None)
     return std::string(kUnknownRelativeBalloon);
-  std::string text = FamilyBalloonText(relation, speakerIsMale);
+  std::string text =
+      FamilyBalloonText(engine::Solver::RelationBetween(story, frame, source, target),
+                        engine::Solver::GetGender(source) == story::Gender::Male);
   if (story::Solver::HasEvent(story, frame, story::ET::Shocked_By, source, target)) text += "!";
   return text;
 }

@@ -29,11 +29,9 @@ std::string CharacterDossier(ActorId id);
 // The balloon for a relation as the speaker states it to the listener ("I am your son").
 std::string FamilyBalloonText(Relation relationOfSpeakerToListener, bool speakerIsMale);
 
-// The balloon in which `source` tells `target` how they are related, in `frame` of the story.
-// `relation` (source to target) and `speakerIsMale` are what the family rules and the
-// character traits answer for the two. A speaker shocked by the listener in that frame
-// exclaims it.
-std::string FamilyBalloon(const story::Story& story, int frame, ActorId source, ActorId target,
-                          Relation relation, bool speakerIsMale);
+// The balloon in which `source` tells `target` how they are related in `frame`, by what the
+// family rules make of the two and the speaker's gender. A speaker shocked by the listener in
+// that frame exclaims it.
+std::string FamilyBalloon(const story::Story& story, int frame, ActorId source, ActorId target);
 
 }  // namespace qh::levels::Texts

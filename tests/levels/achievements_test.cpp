@@ -63,6 +63,20 @@ TEST(Achievements, RomeoAndJulietNeedsBothLoversToPoisonThemselvesForEachOther) 
   }
 }
 
+TEST(Achievements, WertherIsAManPoisoningHimselfForUnrequitedLove) {
+  const Story unrequited = StoryBuilder(std::vector<Setting>(3, Setting::Poison))
+                               .Log({{0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+                                     {0, ET::FallsInLoveWith, A::Eleonora, A::Edgar},
+                                     {1, ET::DrinksPoisonFromShelfFor, A::Eleonora, A::Edgar}})
+                               .Build();
+  EXPECT_FALSE(Achievements::Werther(unrequited));  // a woman
+  EXPECT_TRUE(Achievements::Werther(
+      Then(unrequited, {{2, ET::DrinksPoisonFromShelfFor, A::Romeo, A::Juliet}})));
+  const Story requited = Then(Lovers(), {{1, ET::DrinksPoisonFromShelfFor, A::Romeo, A::Juliet}});
+  EXPECT_FALSE(Achievements::Werther(requited));
+  EXPECT_FALSE(Achievements::RomeoAndJuliet(requited));
+}
+
 Story Smitten(std::initializer_list<A> corpses, DeathCause cause) {
   StoryBuilder b(std::vector<Setting>(3, Setting::Judgment));
   for (A id : corpses) b.Log({{1, ET::Died, id, id, Cause(cause)}, {2, ET::PlacedCorpse, id, id}});

@@ -58,6 +58,11 @@ std::function<void(Event&)> GrievesFor(A dead) {
   };
 }
 const auto kDied = Cause(DeathCause::Natural);
+// `parent` declares `child` his child.
+EventRow ParentOf(int frame, A parent, A child) {
+  return {frame, ET::Declare_Relatives, parent, child,
+          [](Event& e) { e.familyRelation = Relation::Parent; }};
+}
 
 std::vector<Placed> Everywhere(A id, int frames) {
   std::vector<Placed> out;
@@ -192,6 +197,11 @@ const Case kCases[] = {
     {1, ET::Turns_Into_Ghost, A::Ligeia, A::Ligeia}, {2, ET::DeclaresLove, A::Edgar, A::Ligeia},
     {3, ET::Marries, A::Edgar, A::Eleonora}},
    {"remarriage", "afterlife"}},
+  {"young marries old", LevelID::Aging,
+   {{1, ET::Character_Ages, A::Edgar, A::Edgar}, {2, ET::Marries, A::Edgar, A::Ligeia}}, {"age_difference"}},
+  {"old marries old", LevelID::Aging,
+   {{1, ET::Character_Ages, A::Edgar, A::Edgar}, {1, ET::Character_Ages, A::Ligeia, A::Ligeia},
+    {2, ET::Marries, A::Edgar, A::Ligeia}}, {}},
   {"two first marriages, one ghost", LevelID::Aging,
    {{0, ET::Marries, A::Edgar, A::Ligeia}, {0, ET::Marries, A::Ligeia, A::Edgar},
     {1, ET::Turns_Into_Ghost, A::Edgar, A::Edgar}, {2, ET::DeclaresLove, A::Edgar, A::Ligeia}}, {}},
@@ -355,14 +365,29 @@ const Case kCases[] = {
   {"dracula sad", LevelID::Demo_Dracula_Sad, {{1, ET::FeelingSad, A::Dracula, A::Dracula}}, {"sad"}},
   {"mina sad", LevelID::Demo_Dracula_Sad, {{1, ET::FeelingSad, A::Mina, A::Mina}}, {}},
 
+  {"bernard drinks believing he killed eve", LevelID::Werewolf,
+   {{1, ET::Murders, A::Bernard, A::Eve}, {2, ET::DrinksPoisonFromShelfFor, A::Bernard, A::Eve}}, {"suicide"}},
+  {"bernard drinks before he kills", LevelID::Werewolf,
+   {{1, ET::DrinksPoisonFromShelfFor, A::Bernard, A::Eve}, {2, ET::Murders, A::Bernard, A::Eve}}, {}},
+
   // The crown, the prison and the treasure.
   {"suitors: a marriage", LevelID::Demo_Suitors, {{1, ET::Marries, A::Tim, A::Queen}}, {"main"}},
   {"suitors: no marriage", LevelID::Demo_Suitors, {{1, ET::DeclaresLove, A::Tim, A::Queen}}, {}},
+  {"suitors: the crowned dragon", LevelID::Demo_Suitors,
+   {{1, ET::Takes_Crown_From, A::Tim, A::Queen}, {2, ET::Put_On_Disguise, A::Tim, A::Tim}},
+   {"dragon_king"}, {{A::Tim, 2}}},
+  {"suitors: the dragon lost the crown", LevelID::Demo_Suitors,
+   {{1, ET::Takes_Crown_From, A::Tim, A::Queen}, {2, ET::Put_On_Disguise, A::Tim, A::Tim},
+    {3, ET::Takes_Off_Disguise, A::Tim, A::Tim}, {3, ET::Takes_Crown_From, A::Queen, A::Tim}},
+   {}, {{A::Tim, 3}}},
   {"rescue: a marriage", LevelID::Demo_Suitors_Rescue, {{1, ET::Marries, A::Albert, A::Queen}}, {"main"}},
   {"queen marries", LevelID::Demo_Suitors_Amnesia, {{1, ET::Marries, A::Queen, A::Tim}}, {"queen_marries"}},
   {"tim marries", LevelID::Demo_Suitors_Amnesia, {{1, ET::Marries, A::Tim, A::Queen}}, {}},
   {"knight and baron marry the queen", LevelID::CrownSuitors,
    {{1, ET::Marries, A::Knight, A::Queen}, {3, ET::Marries, A::Tim, A::Queen}}, {"queen_knight", "queen_baron"}},
+  {"the crowned queen as dragon", LevelID::CrownSuitors,
+   {{-1, ET::Takes_Crown_From, A::Queen, A::None}, {2, ET::Put_On_Disguise, A::Queen, A::Queen}},
+   {"dragon_king"}, {{A::Queen, 2}}},
   {"the queen marries the knight", LevelID::CrownSuitors, {{1, ET::Marries, A::Queen, A::Knight}}, {}},
   {"executions all round", LevelID::CrownExecutions,
    {{1, ET::Executes, A::Queen, A::Tim}, {2, ET::Executes, A::Queen, A::Knight},
@@ -408,8 +433,67 @@ const Case kCases[] = {
   {"both executed", LevelID::Stockholm,
    {{1, ET::Executes, A::Tim, A::Queen}, {1, ET::Executes, A::Queen, A::Tim}},
    {"execution_queen", "execution_baron"}},
-  {"both arrested", LevelID::Stockholm,
-   {{1, ET::Arrests, A::Tim, A::Queen}, {1, ET::Arrests, A::Queen, A::Tim}}, {}},
+  {"the crowned queen divorces", LevelID::Stockholm,
+   {{-1, ET::Takes_Crown_From, A::Queen, A::None}, {2, ET::Divorces, A::Queen, A::Tim}}, {"divorce"}},
+  {"both arrested, the uncrowned divorces", LevelID::Stockholm,
+   {{1, ET::Arrests, A::Tim, A::Queen}, {1, ET::Arrests, A::Queen, A::Tim}, {2, ET::Divorces, A::Tim, A::Queen}},
+   {}},
+
+  // Family ties.
+  {"albert marries his mother", LevelID::Incest,
+   {ParentOf(0, A::Cecilia, A::Albert), {1, ET::Marries, A::Albert, A::Cecilia}}, {"mother"}},
+  {"albert marries his grandmother", LevelID::Incest,
+   {ParentOf(0, A::Delila, A::Bennett), ParentOf(0, A::Bennett, A::Albert),
+    {1, ET::Marries, A::Albert, A::Delila}}, {"grandma"}},
+  {"albert marries his aunt", LevelID::Incest,
+   {ParentOf(0, A::Delila, A::Bennett), ParentOf(0, A::Delila, A::Cecilia), ParentOf(0, A::Bennett, A::Albert),
+    {1, ET::Marries, A::Albert, A::Cecilia}}, {"aunt"},
+   // Nephews are found among the characters of the story.
+   {{A::Albert, 0}, {A::Cecilia, 0}}},
+  {"albert marries both sisters", LevelID::Incest,
+   {ParentOf(0, A::Bennett, A::Albert), ParentOf(0, A::Bennett, A::Cecilia), ParentOf(0, A::Bennett, A::Delila),
+    {1, ET::Marries, A::Albert, A::Cecilia}, {3, ET::Marries, A::Albert, A::Delila}}, {"sisters"}},
+  {"albert marries one sister and a stranger", LevelID::Incest,
+   {ParentOf(0, A::Bennett, A::Albert), ParentOf(0, A::Bennett, A::Cecilia),
+    {1, ET::Marries, A::Albert, A::Cecilia}, {3, ET::Marries, A::Albert, A::Delila}}, {}},
+  {"baron murders his father", LevelID::Demo_Incest,
+   {ParentOf(0, A::King, A::Tim), {1, ET::Murders, A::Tim, A::King}}, {"father"}},
+  {"baron murders his mother", LevelID::Demo_Incest,
+   {ParentOf(0, A::Juliet, A::Tim), {1, ET::Murders, A::Tim, A::Juliet}}, {}},
+  {"baron murders his older brother", LevelID::Demo_Incest,
+   {ParentOf(0, A::King, A::Adam), ParentOf(1, A::King, A::Tim), {2, ET::Murders, A::Tim, A::Adam}},
+   {"older_brother"}},
+  {"baron murders his younger brother", LevelID::Demo_Incest,
+   {ParentOf(0, A::King, A::Tim), ParentOf(1, A::King, A::Adam), {2, ET::Murders, A::Tim, A::Adam}}, {}},
+  {"baron murders grandfather and uncle", LevelID::Demo_Incest,
+   {ParentOf(0, A::King, A::Adam), ParentOf(0, A::King, A::Juliet), ParentOf(0, A::Juliet, A::Tim),
+    {1, ET::Murders, A::Tim, A::Adam}, {2, ET::Murders, A::Tim, A::King}}, {"uncle", "grandpa"},
+   {{A::Tim, 0}, {A::Adam, 0}}},
+  {"tim murders two of his children", LevelID::Tim_Murders_Son,
+   {ParentOf(0, A::Tim, A::Adam), ParentOf(0, A::Tim, A::Eve), {1, ET::Murders, A::Tim, A::Adam},
+    {3, ET::Murders, A::Tim, A::Eve}}, {"main"}},
+  {"tim murders one child twice", LevelID::Tim_Murders_Son,
+   {ParentOf(0, A::Tim, A::Adam), {1, ET::Murders, A::Tim, A::Adam},
+    {2, ET::Received_Miracle_Cure, A::Adam, A::Adam}, {3, ET::Murders, A::Tim, A::Adam}}, {}},
+  {"brother murdered over the inheritance", LevelID::Inheritance,
+   {ParentOf(0, A::King, A::Tim), ParentOf(0, A::King, A::Knight), {1, ET::Got_Treasure_From, A::Knight, A::King},
+    {2, ET::Murders, A::Tim, A::Knight, Motive(MurderReason::EnviesTreasure)}}, {"brother"}},
+  {"brother murdered out of hate", LevelID::Inheritance,
+   {ParentOf(0, A::King, A::Tim), ParentOf(0, A::King, A::Knight), {1, ET::Got_Treasure_From, A::Knight, A::King},
+    {2, ET::Murders, A::Tim, A::Knight, Motive(MurderReason::Hate)}}, {}},
+  {"grandfather murdered over the inheritance", LevelID::Inheritance,
+   {ParentOf(0, A::King, A::Knight), ParentOf(0, A::Knight, A::Tim), {1, ET::Got_Treasure_From, A::King, A::Knight},
+    {2, ET::Murders, A::Tim, A::King, Motive(MurderReason::EnviesTreasure)}}, {"grandpa"}},
+  {"the brother bought the treasure from a stranger", LevelID::Inheritance,
+   {ParentOf(0, A::King, A::Tim), ParentOf(0, A::King, A::Knight), {1, ET::Got_Treasure_From, A::Knight, A::Merchant},
+    {2, ET::Murders, A::Tim, A::Knight, Motive(MurderReason::EnviesTreasure)}}, {}},
+  {"baron kills his father and marries his mother", LevelID::Oedipus,
+   {ParentOf(0, A::King, A::Tim), ParentOf(0, A::Queen, A::Tim), {1, ET::Murders, A::Tim, A::King},
+    {2, ET::Marries, A::Tim, A::Queen}}, {"main"}},
+  {"baron marries his mother, kills nobody", LevelID::Oedipus,
+   {ParentOf(0, A::King, A::Tim), ParentOf(0, A::Queen, A::Tim), {2, ET::Marries, A::Tim, A::Queen}}, {}},
+  {"baron kills the king, marries the queen, unrelated", LevelID::Oedipus,
+   {{1, ET::Murders, A::Tim, A::King}, {2, ET::Marries, A::Tim, A::Queen}}, {}},
 
   // Lies, masks and infidelity.
   {"iago lies to adam and takes maria", LevelID::Lie_Iago_Steals_Maria,
@@ -487,23 +571,17 @@ TEST_F(Evaluators, ReachExactlyTheGoalsOfTheirStories) {
 }
 
 TEST_F(Evaluators, EveryWrittenGoalHasAReachingStory) {
-  // Goals no story reaches as written, or whose evaluators wait for later queries.
+  // Goals without a condition: no story reaches them.
   const std::set<std::string> unreachable = {
       "Stolen_Treasure_Returned:haunted",  "CrownSuitors:gay_knight",
       "Vampires_2:vanhelsing_cry",         "Demo_Video:secret2",
       "Demo_Video:secret3",                "Demo_Video:secret4",
-      "Editor_Level:nogoal",               "Demo_Suitors:dragon_king",
-      "CrownSuitors:dragon_king",          "Stockholm:divorce",
-      "Aging:age_difference",
+      "Editor_Level:nogoal",
   };
-  const std::set<LevelID> notWritten = {LevelID::Werewolf, LevelID::Incest, LevelID::Demo_Incest,
-                                        LevelID::Tim_Murders_Son, LevelID::Inheritance,
-                                        LevelID::Oedipus};
   std::set<std::string> covered;
   for (const Case& c : kCases)
     for (const std::string& id : c.reached) covered.insert(util::EnumName(c.level) + ":" + id);
   for (const auto& spec : Campaign::Data().levels) {
-    if (notWritten.contains(spec->id)) continue;
     std::vector<LevelGoalSpec> all = spec->goals;
     all.insert(all.end(), spec->secrets.begin(), spec->secrets.end());
     for (const LevelGoalSpec& g : all) {

@@ -108,21 +108,37 @@ TEST(Texts, FamilyBalloonsFollowTheRelationAndTheSpeakersGender) {
 }
 
 TEST(Texts, FamilyBalloonInAStory) {
-  const story::Story s = StoryBuilder({Setting::Family, Setting::Family})
-                             .Log({{1, story::ET::Shocked_By, ActorId::Tim, ActorId::King},
-                                   {0, story::ET::Shocked_By, ActorId::Tim, ActorId::Queen}})
-                             .Build();
-  EXPECT_EQ(Texts::FamilyBalloon(s, 0, ActorId::Tim, ActorId::King, Relation::Child, true),
-            "我是你的<b>儿子</b>");
-  EXPECT_EQ(Texts::FamilyBalloon(s, 1, ActorId::Tim, ActorId::King, Relation::Child, true),
-            "我是你的<b>儿子</b>!");
-  // The shock must be the speaker's, about the listener.
-  EXPECT_EQ(Texts::FamilyBalloon(s, 1, ActorId::King, ActorId::Tim, Relation::Parent, true),
-            "我是你的<b>父亲</b>");
-  EXPECT_EQ(Texts::FamilyBalloon(s, 0, ActorId::None, ActorId::King, Relation::Child, true),
-            "我是你的(父母)");
-  EXPECT_EQ(Texts::FamilyBalloon(s, 0, ActorId::Tim, ActorId::None, Relation::Child, true),
-            "我是你的(父母)");
+  using story::ET;
+  auto parent = [](story::Event& e) { e.familyRelation = Relation::Parent; };
+  // The King declares Tim and then Juliet his children; Tim is shocked by the King in frame 1.
+  const story::Story s =
+      StoryBuilder({Setting::Family, Setting::Family})
+          .Log({{0, ET::Declare_Relatives, ActorId::King, ActorId::Tim, parent},
+                {0, ET::Declare_Relatives, ActorId::King, ActorId::Juliet, parent},
+                {1, ET::Shocked_By, ActorId::Tim, ActorId::King},
+                {0, ET::Shocked_By, ActorId::Tim, ActorId::Juliet}})
+          .Build();
+  struct Case {
+    int frame;
+    ActorId source;
+    ActorId target;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, ActorId::Tim, ActorId::King, "我是你的<b>儿子</b>"},
+      {1, ActorId::Tim, ActorId::King, "我是你的<b>儿子</b>!"},
+      // The shock must be the speaker's, about the listener.
+      {1, ActorId::King, ActorId::Tim, "我是你的<b>父亲</b>"},
+      {1, ActorId::Juliet, ActorId::Tim, "我是你的<b>姐妹</b>"},
+      {0, ActorId::Tim, ActorId::Juliet, "我是你的<b>兄弟</b>!"},
+      {0, ActorId::Tim, ActorId::Romeo, "我是你的<b>亲戚</b>"},
+      {0, ActorId::None, ActorId::King, "我是你的(父母)"},
+      {0, ActorId::Tim, ActorId::None, "我是你的(父母)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(util::EnumName(c.source) + " to " + util::EnumName(c.target));
+    EXPECT_EQ(Texts::FamilyBalloon(s, c.frame, c.source, c.target), c.text);
+  }
 }
 
 TEST(Texts, GoalTranslationsAreExactLookups) {
