@@ -14,9 +14,9 @@
 #include "engine/rules_eden.h"       // Eden, God, the tree and loneliness
 // #include "engine/rules_crown.h"      // crown, prison, gallows, knighthood, masks, mirror
 #include "engine/rules_treasure.h"   // the treasure and the dragon
-// #include "engine/rules_love.h"       // love, marriage, family and heartbreak
+#include "engine/rules_love.h"       // love, marriage, family and heartbreak
 // #include "engine/rules_lies.h"       // lies, insults, reports, confession, remorse, forgiveness
-// #include "engine/rules_reactions.h"  // reactions to what is seen and felt
+#include "engine/rules_reactions.h"  // reactions to what is seen and felt
 
 namespace qh::engine::Solver {
 namespace {
@@ -47,9 +47,9 @@ constexpr FrameStep kFrameSteps[] = {
     {22, "News of deaths", SpreadNewsOfDeaths},
     {23, "LoveNight: bite and fear of the dark", PlayLoveNight},
     {24, "Dungeon", nullptr},  // empty: crown
-    {25, "Love for a rescuer", nullptr},  // empty: love
-    {26, "Reactions to what is seen", nullptr},  // empty: reactions
-    {27, "LoveDay: smiles", nullptr},  // empty: love
+    {25, "Love for a rescuer", LoveForRescuer},
+    {26, "Reactions to what is seen", ReactionsToSight},
+    {27, "LoveDay: smiles", LoveDaySmiles},
     {28, "Gallows", nullptr},  // empty: crown
     {29, "The living dead", MeetTheLivingDead},
     {30, "PrinceMask", nullptr},  // empty: crown
@@ -76,21 +76,21 @@ constexpr FrameStep kFrameSteps[] = {
     {51, "TimePasses", PassTime},
     {52, "Offences against the crown reported", nullptr},  // empty: lies
     {53, "Report", nullptr},  // empty: lies
-    {54, "Shock of the frightened", nullptr},  // empty: reactions
+    {54, "Shock of the frightened", ShockOfTheFrightened},
     {55, "News of freed prisoners", nullptr},  // empty: crown
     {56, "Insult", nullptr},  // empty: lies
-    {57, "Family", nullptr},  // empty: love
+    {57, "Family", FamilyRevealed},
     {58, "DragonsLair", VisitDragonsLair},
-    {59, "Marriage", nullptr},  // empty: love
-    {60, "The love scene", nullptr},  // empty: love
+    {59, "Marriage", MarriageCeremony},
+    {60, "The love scene", LoveScene},
     {61, "Treasure claims lost", LoseTreasureClaims},
     {62, "Confession", nullptr},  // empty: lies
-    {63, "Heartbreaks", nullptr},  // empty: love
-    {64, "Feeling heartbroken", nullptr},  // empty: love
-    {65, "Hatred and anger from events", nullptr},  // empty: reactions
-    {66, "Worry for the sick", nullptr},  // empty: reactions
-    {67, "Hatred ends love", nullptr},  // empty: reactions
-    {68, "Feelings of those left alone", nullptr},  // empty: reactions
+    {63, "Heartbreaks", Heartbreaks},
+    {64, "Feeling heartbroken", FeelingHeartbroken},
+    {65, "Hatred and anger from events", HatredFromEvents},
+    {66, "Worry for the sick", WorryForTheSick},
+    {67, "Hatred ends love", HatredEndsLove},
+    {68, "Feelings of those left alone", FeelingsOfTheLonely},
     {69, "Expressions", ComputeExpressions},
 };
 
