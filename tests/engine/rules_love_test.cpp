@@ -1,0 +1,552 @@
+#include "engine/rules_love.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/compatibility.h"
+#include "engine/solver.h"
+#include "levels/campaign.h"
+#include "story/queries.h"
+#include "support/event_table.h"
+#include "support/frame_player.h"
+#include "support/story_builder.h"
+
+namespace qh::engine {
+namespace {
+
+using testing::EventRow;
+using testing::ExpectedEvent;
+using testing::FramePlayer;
+using testing::LevelBuilder;
+using testing::LogHasNo;
+using testing::LogMismatch;
+using testing::StoryBuilder;
+
+using A = ActorId;
+
+levels::LevelSpec Level(const std::vector<ActorId>& cast) {
+  levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).spec;
+  for (ActorId id : cast) level.toolbox.push_back({Setting::Empty, id});
+  return level;
+}
+
+Story SolveText(const std::vector<ActorId>& cast, const char* arrangement,
+                Solver::SolveOptions options = {}) {
+  return Solver::Solve(StoryConfig::FromText(arrangement), Level(cast), options);
+}
+
+int Count(const Story& story, int frame, ET type) {
+  int n = 0;
+  for (const Event& e : story.events) n += e.frame == frame && e.type == type;
+  return n;
+}
+
+ExpectedEvent Rejection(int frame, ET type, ActorId by, ActorId of, Compatibility reason,
+                        ActorId rejectedFor) {
+  ExpectedEvent row{frame, type, by, of};
+  row.checks.push_back({"rejectionReason == " + util::EnumName(reason),
+                        [reason](const Event& e) { return e.rejectionReason == reason; }});
+  row.checks.push_back({"rejectedFor == " + util::EnumName(rejectedFor),
+                        [rejectedFor](const Event& e) { return e.rejectedFor == rejectedFor; }});
+  return row;
+}
+
+ExpectedEvent Heartbreak(int frame, ActorId who, ActorId by, HeartbreakReason reason) {
+  ExpectedEvent row{frame, ET::Heartbroken_By, who, by};
+  row.checks.push_back({"heartbreakReason == " + util::EnumName(reason),
+                        [reason](const Event& e) { return e.heartbreakReason == reason; }});
+  return row;
+}
+
+ExpectedEvent Relatives(int frame, ET type, ActorId a, ActorId b, Relation relation) {
+  ExpectedEvent row{frame, type, a, b};
+  row.checks.push_back({"familyRelation == " + util::EnumName(relation),
+                        [relation](const Event& e) { return e.familyRelation == relation; }});
+  return row;
+}
+
+ExpectedEvent Horrified(int frame, ActorId me, ActorId about, ActorId lookingAt) {
+  ExpectedEvent row{frame, ET::Shocked_By, me, about};
+  row.checks.push_back({"Horrified", [](const Event& e) { return e.shocked_Type == Shock::Horrified; }});
+  row.checks.push_back({"lookingAt == " + util::EnumName(lookingAt),
+                        [lookingAt](const Event& e) { return e.lookingAt == lookingAt; }});
+  return row;
+}
+
+ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression) {
+  ExpectedEvent row{frame, ET::ShowExpression, me, target};
+  row.checks.push_back({"showExpression == " + util::EnumName(expression),
+                        [expression](const Event& e) { return e.showExpression == expression; }});
+  return row;
+}
+
+ExpectedEvent Marries(int frame, ActorId a, ActorId b, bool loveless) {
+  ExpectedEvent row{frame, ET::Marries, a, b};
+  row.checks.push_back({loveless ? "loveless" : "for love",
+                        [loveless](const Event& e) { return e.marriage_loveless == loveless; }});
+  return row;
+}
+
+// One arrangement, the events it must write in that order, and events it must not write.
+struct StoryCase {
+  const char* name;
+  std::vector<ActorId> cast;
+  const char* arrangement;
+  std::vector<ExpectedEvent> expected;
+  std::vector<ExpectedEvent> absent = {};
+};
+
+void CheckStories(const std::vector<StoryCase>& cases) {
+  for (const StoryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Story story = SolveText(c.cast, c.arrangement);
+    EXPECT_EQ(LogMismatch(story, c.expected), "");
+    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
+  }
+}
+
+// A hand-built story whose causes other rule groups would write, played through the whole step
+// table at `frame`.
+struct PlayedCase {
+  const char* name;
+  std::vector<ActorId> cast;
+  std::vector<Setting> settings;
+  std::vector<Actor> placed;
+  std::vector<EventRow> log;
+  int frame;
+  std::vector<ExpectedEvent> expected;
+  std::vector<ExpectedEvent> absent = {};
+};
+
+Story Play(const PlayedCase& c) {
+  StoryBuilder builder(c.settings);
+  for (const Actor& a : c.placed) builder.Place(a.id, a.frame, a.anchor);
+  builder.Log(c.log);
+  FramePlayer player(builder.Build(), Level(c.cast));
+  player.Play(c.frame);
+  return player.story;
+}
+
+void CheckPlayed(const std::vector<PlayedCase>& cases) {
+  for (const PlayedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Story story = Play(c);
+    EXPECT_EQ(LogMismatch(story, c.expected), "");
+    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
+  }
+}
+
+Actor At(ActorId id, int frame, int anchor) { return Actor{id, frame, anchor, false}; }
+
+void Natural(Event& e) { e.deathCause = DeathCause::Natural; }
+
+// ---- Marriage ------------------------------------------------------------------------------
+
+TEST(MarriageRule, ConsentRefusalKinAndCrown) {
+  CheckStories({
+      {"two who love each other marry: both fall, both declare, left marries first",
+       {A::Romeo, A::Juliet},
+       "Marriage|Romeo,0,0|Juliet,0,1",
+       {{0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+        {0, ET::FallsInLoveWith, A::Juliet, A::Romeo},
+        {0, ET::DeclaresLove, A::Romeo, A::Juliet},
+        {0, ET::DeclaresLove, A::Juliet, A::Romeo},
+        Marries(0, A::Romeo, A::Juliet, false),
+        Marries(0, A::Juliet, A::Romeo, false)},
+       {{0, ET::Rejects_Marriage, A::Romeo, A::Juliet},
+        {0, ET::Rejects_Marriage, A::Juliet, A::Romeo},
+        {0, ET::Takes_Crown_From, A::Romeo, A::Juliet},
+        {0, ET::Takes_Crown_From, A::Juliet, A::Romeo}}},
+      {"the uncrowned bride takes the king's crown by marriage",
+       {A::King, A::Juliet},
+       "Marriage|Juliet,0,0|King,0,1",
+       {Marries(0, A::Juliet, A::King, false),
+        {0, ET::Takes_Crown_From, A::Juliet, A::King,
+         {QH_EVENT_FIELD(tookCrownFrom_Marriage, true)}},
+        Marries(0, A::King, A::Juliet, false)},
+       {{0, ET::Takes_Crown_From, A::King, A::Juliet}}},
+      {"a married groom refuses, naming his wife; the bride who loves him is heartbroken",
+       {A::Romeo, A::Juliet, A::Eleonora},
+       "Marriage,Marriage|Romeo,0,0|Juliet,0,1|Romeo,1,0|Eleonora,1,1",
+       {{1, ET::FallsInLoveWith, A::Eleonora, A::Romeo},
+        {1, ET::DeclaresLove, A::Eleonora, A::Romeo},
+        Rejection(1, ET::Rejects_Marriage, A::Romeo, A::Eleonora, Compatibility::AlreadyMarried, A::Juliet),
+        Heartbreak(1, A::Eleonora, A::Romeo, HeartbreakReason::Rejection),
+        {1, ET::FeelingHeartbroken, A::Eleonora, A::Romeo}},
+       {{1, ET::FallsInLoveWith, A::Romeo, A::Eleonora},
+        {1, ET::DeclaresLove, A::Romeo, A::Eleonora},
+        {1, ET::Marries, A::Romeo, A::Eleonora},
+        {1, ET::Marries, A::Eleonora, A::Romeo}}},
+      {"when neither consents the right one refuses first",
+       {A::Romeo, A::Juliet, A::Edgar, A::Eleonora},
+       "Marriage,Marriage,Marriage|Romeo,0,0|Juliet,0,1|Edgar,1,0|Eleonora,1,1|Romeo,2,0|Edgar,2,1",
+       {Rejection(2, ET::Rejects_Marriage, A::Edgar, A::Romeo, Compatibility::AlreadyMarried, A::Eleonora),
+        Rejection(2, ET::Rejects_Marriage, A::Romeo, A::Edgar, Compatibility::AlreadyMarried, A::Juliet)},
+       {{2, ET::DeclaresLove, A::Romeo, A::Edgar}, {2, ET::DeclaresLove, A::Edgar, A::Romeo}}},
+      {"kin recoil in horror and nothing else happens",
+       {A::Romeo, A::Juliet},
+       "Family,Marriage|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1",
+       {Shows(1, A::Romeo, A::Juliet, Expression::Shocked_Horrified),
+        Shows(1, A::Juliet, A::Romeo, Expression::Shocked_Horrified)},
+       {{1, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+        {1, ET::DeclaresLove, A::Romeo, A::Juliet},
+        {1, ET::Rejects_Marriage, A::Romeo, A::Juliet},
+        {1, ET::Rejects_Marriage, A::Juliet, A::Romeo},
+        {1, ET::Marries, A::Romeo, A::Juliet}}},
+  });
+}
+
+TEST(MarriageRule, NobodyAtTheAltarOrOneAloneDoesNothing) {
+  for (const char* text : {"Marriage", "Marriage|Romeo,0,0", "Marriage|Juliet,0,1"}) {
+    SCOPED_TRACE(text);
+    const Story story = SolveText({A::Romeo, A::Juliet}, text);
+    for (ET type : {ET::FallsInLoveWith, ET::DeclaresLove, ET::Marries, ET::Rejects_Marriage})
+      EXPECT_EQ(Count(story, 0, type), 0) << util::EnumName(type);
+  }
+}
+
+TEST(MarriageRule, GhostsOnlyDeclareAndTheDeadDoNotMarry) {
+  const std::vector<EventRow> deadLovers = {
+      {0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+      {0, ET::FallsInLoveWith, A::Juliet, A::Romeo},
+      {0, ET::Died, A::Romeo, A::Romeo, Natural},
+      {0, ET::Died, A::Juliet, A::Juliet, Natural},
+      {0, ET::Turns_Into_Ghost, A::Romeo, A::Romeo},
+      {0, ET::Turns_Into_Ghost, A::Juliet, A::Juliet},
+  };
+  CheckPlayed({
+      {"two ghosts in love declare to each other",
+       {A::Romeo, A::Juliet},
+       {Setting::Castle, Setting::Marriage},
+       {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)},
+       deadLovers,
+       1,
+       {{1, ET::DeclaresLove, A::Romeo, A::Juliet}, {1, ET::DeclaresLove, A::Juliet, A::Romeo}},
+       {{1, ET::Marries, A::Romeo, A::Juliet}, {1, ET::Rejects_Marriage, A::Juliet, A::Romeo}}},
+      {"a living groom and a ghost bride: nothing",
+       {A::Romeo, A::Juliet},
+       {Setting::Castle, Setting::Marriage},
+       {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)},
+       {{0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+        {0, ET::Died, A::Juliet, A::Juliet, Natural},
+        {0, ET::Turns_Into_Ghost, A::Juliet, A::Juliet}},
+       1,
+       {},
+       {{1, ET::DeclaresLove, A::Romeo, A::Juliet},
+        {1, ET::Marries, A::Romeo, A::Juliet},
+        {1, ET::Rejects_Marriage, A::Juliet, A::Romeo},
+        {1, ET::Rejects_Marriage, A::Romeo, A::Juliet}}},
+  });
+}
+
+// ---- Family --------------------------------------------------------------------------------
+
+TEST(FamilyRule, DeclarationRevelationAndIncest) {
+  CheckStories({
+      {"strangers: the declarer becomes the parent",
+       {A::Romeo, A::Juliet},
+       "Family|Romeo,0,0|Juliet,0,1",
+       {Relatives(0, ET::Declare_Relatives, A::Romeo, A::Juliet, Relation::Parent),
+        Relatives(0, ET::Declare_Relatives, A::Juliet, A::Romeo, Relation::Child),
+        Relatives(0, ET::Reveals_As_Relative, A::Romeo, A::Juliet, Relation::Parent)},
+       {{0, ET::Shocked_By, A::Romeo, A::Juliet},
+        {0, ET::Believes_Committed_Incest_With, A::Romeo, A::Juliet}}},
+      {"a married couple learn they are parent and child",
+       {A::Romeo, A::Juliet},
+       "Marriage,Family|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1",
+       {Relatives(1, ET::Declare_Relatives, A::Romeo, A::Juliet, Relation::Parent),
+        Relatives(1, ET::Declare_Relatives, A::Juliet, A::Romeo, Relation::Child),
+        Relatives(1, ET::Reveals_As_Relative, A::Romeo, A::Juliet, Relation::Parent),
+        Horrified(1, A::Romeo, A::Juliet, A::Juliet),
+        {1, ET::Believes_Committed_Incest_With, A::Romeo, A::Juliet},
+        Horrified(1, A::Juliet, A::Romeo, A::Romeo),
+        {1, ET::Believes_Committed_Incest_With, A::Juliet, A::Romeo}}},
+      {"a second revelation declares nothing new and believes the incest only once",
+       {A::Romeo, A::Juliet},
+       "Marriage,Family,Family|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1|Romeo,2,0|Juliet,2,1",
+       {Relatives(2, ET::Reveals_As_Relative, A::Romeo, A::Juliet, Relation::Parent),
+        Horrified(2, A::Romeo, A::Juliet, A::Juliet)},
+       {{2, ET::Declare_Relatives, A::Romeo, A::Juliet},
+        {2, ET::Believes_Committed_Incest_With, A::Romeo, A::Juliet}}},
+  });
+}
+
+TEST(FamilyRule, NeedsBothCharacters) {
+  for (const char* text : {"Family|Romeo,0,0", "Family|Juliet,0,1"}) {
+    SCOPED_TRACE(text);
+    const Story story = SolveText({A::Romeo, A::Juliet}, text);
+    EXPECT_EQ(Count(story, 0, ET::Reveals_As_Relative), 0);
+    EXPECT_EQ(Count(story, 0, ET::Declare_Relatives), 0);
+  }
+}
+
+// ---- The love scene ------------------------------------------------------------------------
+
+TEST(LoveSceneRule, DayAndAffair) {
+  CheckStories({
+      {"a day of love: smiles, love, declarations, then the affair",
+       {A::Romeo, A::Juliet},
+       "LoveDay|Romeo,0,0|Juliet,0,1",
+       {{0, ET::SmilingAt, A::Romeo, A::Juliet},
+        {0, ET::SmilingAt, A::Juliet, A::Romeo},
+        {0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+        {0, ET::FallsInLoveWith, A::Juliet, A::Romeo},
+        {0, ET::DeclaresLove, A::Romeo, A::Juliet},
+        {0, ET::DeclaresLove, A::Juliet, A::Romeo},
+        {0, ET::HasLoveAffairWith, A::Romeo, A::Juliet},
+        {0, ET::HasLoveAffairWith, A::Juliet, A::Romeo}},
+       {{0, ET::Rejects_Love, A::Romeo, A::Juliet}, {0, ET::Rejects_Love, A::Juliet, A::Romeo}}},
+      {"a faithful husband refuses; the one refused is heartbroken; the bush takes no part",
+       {A::Romeo, A::Juliet, A::Eleonora, A::Tim},
+       "Marriage,Affair|Romeo,0,0|Juliet,0,1|Tim,1,0|Eleonora,1,1|Romeo,1,2",
+       {{1, ET::FallsInLoveWith, A::Eleonora, A::Romeo},
+        {1, ET::DeclaresLove, A::Eleonora, A::Romeo},
+        Rejection(1, ET::Rejects_Love, A::Romeo, A::Eleonora, Compatibility::Faithful, A::None),
+        Heartbreak(1, A::Eleonora, A::Romeo, HeartbreakReason::Rejection)},
+       {{1, ET::HasLoveAffairWith, A::Eleonora, A::Romeo},
+        {1, ET::SmilingAt, A::Eleonora, A::Romeo},
+        {1, ET::FallsInLoveWith, A::Tim, A::Eleonora},
+        {1, ET::FallsInLoveWith, A::Tim, A::Romeo}}},
+      {"a lover refused for the affair she keeps names her lover",
+       {A::Romeo, A::Juliet, A::Eleonora},
+       "LoveDay,Affair|Romeo,0,0|Juliet,0,1|Eleonora,1,1|Juliet,1,2",
+       {Rejection(1, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::Romeo)}},
+  });
+}
+
+TEST(LoveSceneRule, LoveNightOnlyWhileRecordingTheTrailer) {
+  const char* text = "LoveNight|Romeo,0,0|Juliet,0,1";
+  const Story normal = SolveText({A::Romeo, A::Juliet}, text);
+  EXPECT_EQ(Count(normal, 0, ET::FallsInLoveWith), 0);
+  EXPECT_EQ(Count(normal, 0, ET::HasLoveAffairWith), 0);
+
+  Solver::SolveOptions recording;
+  recording.tunedForVideoRecording = true;
+  const Story trailer = SolveText({A::Romeo, A::Juliet}, text, recording);
+  EXPECT_EQ(LogMismatch(trailer, {{0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+                                  {0, ET::FallsInLoveWith, A::Juliet, A::Romeo},
+                                  {0, ET::DeclaresLove, A::Romeo, A::Juliet},
+                                  {0, ET::DeclaresLove, A::Juliet, A::Romeo},
+                                  {0, ET::HasLoveAffairWith, A::Romeo, A::Juliet},
+                                  {0, ET::HasLoveAffairWith, A::Juliet, A::Romeo}}),
+            "");
+  EXPECT_EQ(Count(trailer, 0, ET::SmilingAt), 0);  // smiles belong to the day
+}
+
+TEST(LoveSceneRule, GhostsForgivenessAndThoseWhoCannotTakePart) {
+  CheckPlayed({
+      {"a ghost and a living one: no smiles, no love",
+       {A::Romeo, A::Juliet},
+       {Setting::Castle, Setting::LoveDay},
+       {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)},
+       {{0, ET::Died, A::Juliet, A::Juliet, Natural}, {0, ET::Turns_Into_Ghost, A::Juliet, A::Juliet}},
+       1,
+       {},
+       {{1, ET::SmilingAt, A::Romeo, A::Juliet},
+        {1, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+        {1, ET::DeclaresLove, A::Romeo, A::Juliet},
+        {1, ET::Rejects_Love, A::Romeo, A::Juliet}}},
+      {"two ghosts in love declare and show their affair without having one",
+       {A::Romeo, A::Juliet},
+       {Setting::Castle, Setting::LoveDay},
+       {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)},
+       {{0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+        {0, ET::FallsInLoveWith, A::Juliet, A::Romeo},
+        {0, ET::Died, A::Romeo, A::Romeo, Natural},
+        {0, ET::Died, A::Juliet, A::Juliet, Natural},
+        {0, ET::Turns_Into_Ghost, A::Romeo, A::Romeo},
+        {0, ET::Turns_Into_Ghost, A::Juliet, A::Juliet}},
+       1,
+       {{1, ET::DeclaresLove, A::Romeo, A::Juliet},
+        {1, ET::DeclaresLove, A::Juliet, A::Romeo},
+        Shows(1, A::Romeo, A::Juliet, Expression::Having_Love_Affair),
+        Shows(1, A::Juliet, A::Romeo, Expression::Having_Love_Affair)},
+       {{1, ET::HasLoveAffairWith, A::Romeo, A::Juliet}, {1, ET::SmilingAt, A::Romeo, A::Juliet}}},
+      {"a ghost whose love is not returned does not declare",
+       {A::Romeo, A::Juliet},
+       {Setting::Castle, Setting::LoveDay},
+       {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)},
+       {{0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+        {0, ET::Died, A::Romeo, A::Romeo, Natural},
+        {0, ET::Died, A::Juliet, A::Juliet, Natural},
+        {0, ET::Turns_Into_Ghost, A::Romeo, A::Romeo},
+        {0, ET::Turns_Into_Ghost, A::Juliet, A::Juliet}},
+       1,
+       {},
+       {{1, ET::DeclaresLove, A::Romeo, A::Juliet}}},
+      {"lovers forgive the anger they held against each other",
+       {A::Tim, A::Juliet},
+       {Setting::Castle, Setting::LoveDay},
+       {At(A::Tim, 1, 0), At(A::Juliet, 1, 1)},
+       {{0, ET::AngryAtRejection, A::Tim, A::Juliet}},
+       1,
+       {{1, ET::HasLoveAffairWith, A::Tim, A::Juliet},
+        {1, ET::Forgives, A::Tim, A::Juliet},
+        {1, ET::HasLoveAffairWith, A::Juliet, A::Tim}},
+       {{1, ET::Forgives, A::Juliet, A::Tim}}},
+      {"a vampire takes no part",
+       {A::Romeo, A::Mina},
+       {Setting::Castle, Setting::Affair},
+       {At(A::Romeo, 1, 1), At(A::Mina, 1, 2)},
+       {{0, ET::InfectingVampirism, A::Dracula, A::Mina}},
+       1,
+       {},
+       {{1, ET::FallsInLoveWith, A::Romeo, A::Mina}, {1, ET::Rejects_Love, A::Mina, A::Romeo}}},
+  });
+}
+
+// ---- Love for a rescuer ----------------------------------------------------------------------
+
+TEST(RescuerRule, TheFreedFallForTheirRescuer) {
+  const std::vector<EventRow> freed = {{-1, ET::Marries, A::Mary, A::Romeo},
+                                       {0, ET::Frees, A::Knight, A::Mary}};
+  auto with = [&](std::vector<EventRow> extra) {
+    std::vector<EventRow> log = freed;
+    log.insert(log.begin(), extra.begin(), extra.end());
+    return log;
+  };
+  const std::vector<ActorId> cast = {A::Mary, A::Knight, A::Romeo};
+  const std::vector<Setting> castle = {Setting::Castle};
+  const std::vector<Actor> placed = {At(A::Knight, 0, 0), At(A::Mary, 0, 1)};
+  CheckPlayed({
+      {"even a faithful wife", cast, castle, placed, freed, 0,
+       {{0, ET::FallsInLoveWith, A::Mary, A::Knight}}},
+      {"not when she hates him", cast, castle, placed, with({{-1, ET::Hates, A::Mary, A::Knight}}), 0,
+       {},
+       {{0, ET::FallsInLoveWith, A::Mary, A::Knight}}},
+      {"not when she believes him a criminal", cast, castle, placed,
+       with({{-1, ET::Believes_Crimed, A::Mary, A::Knight,
+              [](Event& e) { e.believesCrimed = {Crime::Kidnap, A::Mary, A::Knight, A::None}; }}}),
+       0,
+       {},
+       {{0, ET::FallsInLoveWith, A::Mary, A::Knight}}},
+      {"not while she is sick", cast, castle, placed, with({{-1, ET::BecomesIndigested, A::Mary, A::Mary}}), 0,
+       {},
+       {{0, ET::FallsInLoveWith, A::Mary, A::Knight}}},
+      {"a masked rescuer wins her for the face he shows", cast, castle, placed,
+       with({{-1, ET::Put_Mask_Of, A::Knight, A::Prince}}), 0,
+       {{0, ET::FallsInLoveWith, A::Mary, A::Prince}},
+       {{0, ET::FallsInLoveWith, A::Mary, A::Knight}}},
+  });
+  // The rule makes no compatibility test: she is faithful to her husband when it runs.
+  StoryBuilder builder(castle);
+  builder.Log(freed);
+  EXPECT_EQ(Solver::GetLoveCompatibility(builder.Build(), 0, A::Mary, A::Knight), Compatibility::Faithful);
+}
+
+// ---- Heartbreaks -----------------------------------------------------------------------------
+
+TEST(HeartbreakRule, EachCauseAndItsExceptions) {
+  const std::vector<ActorId> cast = {A::Romeo, A::Juliet, A::Tim, A::Mary, A::Knight};
+  const std::vector<Setting> castle = {Setting::Castle};
+  const std::vector<Actor> pair = {At(A::Romeo, 0, 0), At(A::Juliet, 0, 1)};
+  const EventRow romeoLoves = {-1, ET::FallsInLoveWith, A::Romeo, A::Juliet};
+  auto rejects = [](ET type, ActorId by, ActorId of, Compatibility reason, ActorId rejectedFor) {
+    return EventRow{0, type, by, of, [reason, rejectedFor](Event& e) {
+                      e.rejectionReason = reason;
+                      e.rejectedFor = rejectedFor;
+                    }};
+  };
+  const EventRow masked = {-1, ET::Put_Mask_Of, A::Romeo, A::Prince};
+  CheckPlayed({
+      {"rejected by the one he loves", cast, castle, pair,
+       {romeoLoves, rejects(ET::Rejects_Love, A::Juliet, A::Romeo, Compatibility::HateYou, A::None)}, 0,
+       {Heartbreak(0, A::Romeo, A::Juliet, HeartbreakReason::Rejection),
+        {0, ET::FeelingHeartbroken, A::Romeo, A::Juliet}}},
+      {"Tim is never heartbroken by a rejection", cast, castle, {At(A::Tim, 0, 0), At(A::Juliet, 0, 1)},
+       {{-1, ET::FallsInLoveWith, A::Tim, A::Juliet},
+        rejects(ET::Rejects_Marriage, A::Juliet, A::Tim, Compatibility::Unimpressed, A::None)},
+       0,
+       {},
+       {{0, ET::Heartbroken_By, A::Tim, A::Juliet}}},
+      {"the masked lover turned away by one faithful to him has passed his test", cast, castle, pair,
+       {romeoLoves, masked, rejects(ET::Rejects_Love, A::Juliet, A::Prince, Compatibility::Faithful, A::Romeo)},
+       0,
+       {},
+       {{0, ET::Heartbroken_By, A::Romeo, A::Juliet}}},
+      {"the masked lover turned away for another is heartbroken", cast, castle, pair,
+       {romeoLoves, masked, rejects(ET::Rejects_Love, A::Juliet, A::Prince, Compatibility::Faithful, A::Tim)},
+       0,
+       {Heartbreak(0, A::Romeo, A::Juliet, HeartbreakReason::Rejection)}},
+      {"love declared to someone else before his eyes", cast, castle, pair,
+       {romeoLoves, {0, ET::DeclaresLove, A::Juliet, A::Tim}}, 0,
+       {Heartbreak(0, A::Romeo, A::Juliet, HeartbreakReason::LoveDeclaredSomeoneElse)}},
+      {"a declaration he does not witness", cast, castle, {At(A::Juliet, 0, 1)},
+       {romeoLoves, {0, ET::DeclaresLove, A::Juliet, A::Tim}}, 0,
+       {},
+       {{0, ET::Heartbroken_By, A::Romeo, A::Juliet}}},
+      {"a declaration by his own wife", cast, castle, pair,
+       {romeoLoves, {-1, ET::Marries, A::Romeo, A::Juliet}, {0, ET::DeclaresLove, A::Juliet, A::Tim}}, 0,
+       {},
+       {{0, ET::Heartbroken_By, A::Romeo, A::Juliet}}},
+      {"a declaration to the face he wears is a declaration to him", cast, castle, pair,
+       {romeoLoves, masked, {0, ET::DeclaresLove, A::Juliet, A::Prince}}, 0,
+       {},
+       {{0, ET::Heartbroken_By, A::Romeo, A::Juliet}}},
+      {"a believed infidelity", cast, castle, pair,
+       {romeoLoves, {0, ET::BelievesCommittedInfidelity, A::Romeo, A::Juliet}}, 0,
+       {Heartbreak(0, A::Romeo, A::Juliet, HeartbreakReason::Infidelity)}},
+      {"an insult from the one he cares about", cast, castle, pair,
+       {romeoLoves, {0, ET::Insults, A::Juliet, A::Romeo}}, 0,
+       {Heartbreak(0, A::Romeo, A::Juliet, HeartbreakReason::Insult)}},
+      {"caged by the one she loves", cast, castle, {At(A::Mary, 0, 0)},
+       {{-1, ET::FallsInLoveWith, A::Mary, A::Knight},
+        {0, ET::Believes_Crimed, A::Mary, A::Knight,
+         [](Event& e) { e.believesCrimed = {Crime::Kidnap, A::Mary, A::Knight, A::None}; }}},
+       0,
+       {Heartbreak(0, A::Mary, A::Knight, HeartbreakReason::LoveCagedMe)}},
+      {"news of the loved one's death, even far away", cast, castle, {At(A::Tim, 0, 0)},
+       {romeoLoves, {0, ET::Died, A::Juliet, A::Juliet, Natural}, {0, ET::Believes_Died, A::Romeo, A::Juliet}},
+       0,
+       {Heartbreak(0, A::Romeo, A::Juliet, HeartbreakReason::LoveDied)},
+       {{0, ET::FeelingHeartbroken, A::Romeo, A::Juliet}}},
+      {"the one who killed her does not grieve", cast, castle, {At(A::Romeo, 0, 0)},
+       {romeoLoves, {0, ET::Murders, A::Romeo, A::Juliet}, {0, ET::Died, A::Juliet, A::Juliet, Natural},
+        {0, ET::Believes_Died, A::Romeo, A::Juliet}},
+       0,
+       {},
+       {{0, ET::Heartbroken_By, A::Romeo, A::Juliet}}},
+  });
+}
+
+// ---- Level shapes of the first chapters ------------------------------------------------------
+
+class ChapterLevels : public ::testing::Test {
+ protected:
+  void SetUp() override { levels::Campaign::LoadSpecs(); }
+  void TearDown() override { levels::Campaign::Reset(); }
+
+  static Story SolveLevel(LevelID id, const char* arrangement) {
+    const levels::LevelSpec* level = levels::Campaign::Find(id);
+    EXPECT_NE(level, nullptr);
+    StoryConfig config = StoryConfig::FromText(arrangement);
+    config.Sanitize(level);
+    return Solver::Solve(config, *level);
+  }
+  static bool Reaches(LevelID id, const Story& story, const char* goal) {
+    return levels::Campaign::Find(id)->Evaluate(story).Has(goal);
+  }
+};
+
+TEST_F(ChapterLevels, RejectedByAMarriedMan) {
+  const Story story = SolveLevel(LevelID::Demo_Rejected, "Marriage,Marriage|Romeo,0,0|Eleonora,0,1|Romeo,1,0|Tim,1,1");
+  EXPECT_EQ(LogMismatch(story, {Marries(0, A::Romeo, A::Eleonora, false),
+                                {1, ET::FallsInLoveWith, A::Tim, A::Romeo},
+                                {1, ET::DeclaresLove, A::Tim, A::Romeo},
+                                Rejection(1, ET::Rejects_Marriage, A::Romeo, A::Tim,
+                                          Compatibility::AlreadyMarried, A::Eleonora),
+                                {1, ET::AngryAtRejection, A::Tim, A::Romeo},
+                                {1, ET::Hates, A::Tim, A::Eleonora,
+                                 {QH_EVENT_FIELD(hateReason, HateReason::Rejected_For_You),
+                                  QH_EVENT_FIELD(lookingAt, ActorId::Romeo)}}}),
+            "");
+  EXPECT_EQ(LogHasNo(story, {1, ET::Heartbroken_By, A::Tim, A::Romeo}), "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_Rejected, story, "rejection"));
+
+  const Story wedding = SolveLevel(LevelID::Demo_Rejected, "Marriage,Marriage|Romeo,0,0|Eleonora,0,1");
+  EXPECT_FALSE(Reaches(LevelID::Demo_Rejected, wedding, "rejection"));
+}
+
+}  // namespace
+}  // namespace qh::engine
