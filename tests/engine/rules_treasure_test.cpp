@@ -196,6 +196,16 @@ TEST(TreasureRules, TimEnviesTheOwner) {
   });
 }
 
+// Envy learnt at the chest is the motive of a later murder, and the dead owner's claim is lost.
+TEST(TreasureRules, TimKillsTheOwnerHeEnvies) {
+  CheckStories({
+      {"envy, murder, lost claim", {A::Merchant, A::Tim}, "Treasure,Murder|Tim,0,1|Merchant,1,1",
+       {{0, ET::Envies, A::Tim, A::Merchant},
+        {1, ET::Murders, A::Tim, A::Merchant, {QH_EVENT_FIELD(murder_Reason, MurderReason::EnviesTreasure)}},
+        {1, ET::Died, A::Merchant, A::Merchant}, Self(1, ET::Loses_Treasure_Claim, A::Merchant)}},
+  });
+}
+
 TEST(TreasureRules, TheDragonGuardsItsHoard) {
   const std::vector<ActorId> cast = {A::Dragon, A::Knight, A::Romeo};
   CheckStories({

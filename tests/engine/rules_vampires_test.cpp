@@ -133,6 +133,20 @@ TEST(VampireRules, TheBushOfAnAffairShadesAVampire) {
   EXPECT_FALSE(Solver::IsDead(story, 1, A::Mina));
 }
 
+// Ash is all the sun leaves of a vampire: nothing rises from it in later frames.
+TEST(VampireRules, AVampireBurntByDaylightNeverRisesAsAGhost) {
+  const std::vector<ActorId> cast = {A::Dracula, A::Jonathan, A::Mina};
+  CheckStories({
+      {"burnt in a love scene by day", cast, "LoveNight,LoveDay,Castle|Dracula,0,0|Mina,0,1|Mina,1,0|Mina,2,0|Jonathan,2,1",
+       {Died(1, A::Mina, DeathCause::TurnedToAsh)}, {Self(2, ET::Turns_Into_Ghost, A::Mina)}},
+      {"burnt at dawn", cast, "LoveNight,Dawn,Castle|Dracula,0,0|Mina,0,1|Mina,1,0|Mina,2,0",
+       {Died(1, A::Mina, DeathCause::TurnedToAsh)}, {Self(2, ET::Turns_Into_Ghost, A::Mina)}},
+      {"whereas one mauled by the werewolf rises", {A::Bernard, A::Mina},
+       "LoveNight,LoveNight,Castle|Bernard,0,0|Mina,0,1|Bernard,1,0|Mina,1,1|Mina,2,0",
+       {Died(1, A::Mina, DeathCause::MauledByMonster), Self(2, ET::Turns_Into_Ghost, A::Mina)}},
+  });
+}
+
 TEST(VampireRules, TheCryptPutsVampiresToSleepAndFrightensMortals) {
   const std::vector<ActorId> cast = {A::Dracula, A::Jonathan, A::Mina};
   const std::string curedInCrypt = AfterStaking("Crypt", "|Jonathan,3,0|Mina,3,1");
