@@ -61,11 +61,14 @@ void CommitMurder(FrameContext& ctx, ActorId k, ActorId v, const Motive& motive,
   if (maskMistake) AddShock(story, f, Shock::Horrified, k, v, ActorId::Grave);
 }
 
+// How a death from the shelf is recorded.
+constexpr DeathCause kShelfPoisonDeath = DeathCause::Poisoning;
+
 // Drinking from the shelf out of heartbreak, for each who broke the drinker's heart, and the
 // death it brings: the one place that says how such a death is written.
 void DrinkFromShelf(FrameContext& ctx, ActorId me, const ActorSet& heartbreakers) {
   for (ActorId x : heartbreakers) Add(ctx.story, ctx.frame, ET::DrinksPoisonFromShelfFor, me, x);
-  AddDied(ctx.story, ctx.frame, me, DeathCause::Poisoning);
+  AddDied(ctx.story, ctx.frame, me, kShelfPoisonDeath);
 }
 
 }  // namespace
