@@ -122,10 +122,6 @@ Rect Camera3D::Viewport(int w, int h) const {
 
 Mat4 Camera3D::ViewMatrix() const { return object ? object->WorldMatrix().Inverse() : Mat4{}; }
 
-Mat4 Camera3D::ProjectionMatrix(float aspect) const {
-  return Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
-}
-
 Ray Camera3D::ScreenPointToRay(Vector2 s) const { return ScreenPointToRay(s, Display::WindowWidth(), Display::WindowHeight()); }
 Vector3 Camera3D::ScreenToWorldPoint(Vector3 s) const {
   return ScreenToWorldPoint(s, Display::WindowWidth(), Display::WindowHeight());
@@ -141,7 +137,7 @@ Vector3 Camera3D::ScreenToWorldPoint(Vector3 s, int sw, int sh) const {
   const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
   const float aspect = vp.width / vp.height;
   // A point at view depth z lies at (ndcX * aspect * tan, ndcY * tan) * z in view space.
-  const Vector3 view{ndcX * aspect * tanHalf * s.z, ndcY * tanHalf * s.z, -s.z};
+  const Vector3 view{ndcX * aspect * tanHalf * s.z, ndcY * tanHalf * s.z, s.z};
   return object ? object->WorldMatrix().MultiplyPoint(view) : view;
 }
 
@@ -154,14 +150,15 @@ Ray Camera3D::ScreenPointToRay(Vector2 s, int sw, int sh) const {
 Vector3 Camera3D::WorldToScreenPoint(Vector3 w, int sw, int sh) const {
   const Rect vp = Viewport(sw, sh);
   const Vector3 v = ViewMatrix().MultiplyPoint(w);
-  const auto clip = ProjectionMatrix(vp.width / vp.height).Apply(v.x, v.y, v.z, 1);
-  if (clip[3] == 0) return {0, 0, -v.z};
-  const float ndcX = clip[0] / clip[3], ndcY = clip[1] / clip[3];
-  return {vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height, -v.z};
+  if (v.z == 0) return {vp.x + vp.width / 2, vp.y + vp.height / 2, 0};
+  const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
+  const float ndcX = v.x / (v.z * tanHalf * (vp.width / vp.height)), ndcY = v.y / (v.z * tanHalf);
+  return {vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height, v.z};
 }
 
 namespace {
 struct Tri {
+  int queue;
   float depth;
   int seq;
   Vertex v[3];
@@ -174,13 +171,15 @@ void Camera3D::Render(const SceneObject& root) const {
   Display::Clear({0, 0, 0, 1});
   const Rect vp = Viewport(sw, sh);
   Display::FillRect(vp, background);
-  const Mat4 viewProj = ProjectionMatrix(vp.width / vp.height) * ViewMatrix();
+  const Mat4 view = ViewMatrix();
+  const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
+  const float sx = 1 / (tanHalf * (vp.width / vp.height)), sy = 1 / tanHalf;
   std::vector<Tri> tris;
   int seq = 0;
   root.VisitActive([&](const SceneObject& o) {
     if (!o.mesh || !o.mesh->enabled || o.mesh->triangles.size() < 3) return;
     const MeshRenderer& m = *o.mesh;
-    const Mat4 mvp = viewProj * o.WorldMatrix();
+    const Mat4 modelView = view * o.WorldMatrix();
     struct P {
       Vector2 screen;
       float w;
@@ -188,11 +187,10 @@ void Camera3D::Render(const SceneObject& root) const {
     };
     std::vector<P> projected(m.vertices.size());
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
-      const Vector3 p = m.vertices[i].position;
-      const auto c = mvp.Apply(p.x, p.y, p.z, 1);
-      const bool ok = c[3] > nearClip;
-      const float ndcX = ok ? c[0] / c[3] : 0, ndcY = ok ? c[1] / c[3] : 0;
-      projected[i] = {{vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height}, c[3], ok};
+      const Vector3 c = modelView.MultiplyPoint(m.vertices[i].position);
+      const bool ok = c.z > nearClip && c.z < farClip;
+      const float ndcX = ok ? c.x * sx / c.z : 0, ndcY = ok ? c.y * sy / c.z : 0;
+      projected[i] = {{vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height}, c.z, ok};
     }
     for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
       const int ia = m.triangles[t], ib = m.triangles[t + 1], ic = m.triangles[t + 2];
@@ -209,13 +207,12 @@ void Camera3D::Render(const SceneObject& root) const {
       const bool back = area > 0;
       if (back && !m.doubleSided) continue;
       const Texture* tex = back && m.backTexture ? &m.backTexture : (m.texture ? &m.texture : nullptr);
-      Tri tri{(a.w + b.w + c.w) / 3, seq++, {}, tex};
+      Tri tri{m.renderQueue, (a.w + b.w + c.w) / 3, seq++, {}, tex};
       const int idx[3] = {ia, ib, ic};
       const P* ps[3] = {&a, &b, &c};
       for (int k = 0; k < 3; ++k) {
         const MeshVertex& mv = m.vertices[static_cast<std::size_t>(idx[k])];
-        Vector2 uv = mv.uv;
-        if (back && m.backTexture) uv.x = 1 - uv.x;
+        const Vector2 uv = mv.uv;
         tri.v[k] = {ps[k]->screen,
                     {mv.color.r * m.color.r, mv.color.g * m.color.g, mv.color.b * m.color.b, mv.color.a * m.color.a},
                     uv};
@@ -224,6 +221,7 @@ void Camera3D::Render(const SceneObject& root) const {
     }
   });
   std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
     return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
   });
   // Consecutive triangles with the same texture go to the renderer in one call.

@@ -5,6 +5,11 @@
 //
 // Screen points are window pixels: origin top left, y down; z, where used, is the distance in
 // front of the camera along its view axis.
+//
+// The 3D camera looks along its object's +z axis with its +x to the right of the picture and
+// +y up, so a camera behind the book (at -z) looking at it sees world +x on the right and
+// world +z going away. Front faces are those whose corners run counter-clockwise as the camera
+// sees them.
 #pragma once
 
 #include <optional>
@@ -37,7 +42,7 @@ class Camera2D {
 
 class Camera3D {
  public:
-  // The camera's place and orientation; it looks along the object's -z axis.
+  // The camera's place and orientation; it looks along the object's +z axis.
   SceneObject* object = nullptr;
   float fieldOfView = 19.5f;  // vertical, degrees
   float nearClip = 0.1f, farClip = 100.0f;
@@ -48,8 +53,8 @@ class Camera3D {
   // The part of a width x height screen the camera draws into.
   Rect Viewport(int screenWidth, int screenHeight) const;
 
+  // World to the camera's own frame (x right, y up, z the distance ahead).
   Mat4 ViewMatrix() const;
-  Mat4 ProjectionMatrix(float aspect) const;
   // Uses the window's current size.
   Ray ScreenPointToRay(Vector2 screen) const;
   Vector3 ScreenToWorldPoint(Vector3 screenAndDepth) const;

@@ -81,6 +81,15 @@ struct Sprite {
   }
 };
 
+// Pixels in memory: RGBA bytes (one uint32 each, red in the lowest byte), rows from the top.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgba;
+  std::uint32_t At(int x, int y) const { return rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+// A PNG file decoded into memory (no display needed); nullopt when it cannot be read.
+std::optional<Image> ReadPNGFile(const std::string& path);
+
 // One corner of a textured triangle: position in target pixels, texture coordinates in 0..1,
 // and a colour that multiplies the texture.
 struct Vertex {

@@ -70,29 +70,6 @@ struct Mat4 {
   static Mat4 Euler(Vector3 deg) { return RotationY(deg.y) * RotationX(deg.x) * RotationZ(deg.z); }
   static Mat4 TRS(Vector3 t, Vector3 eulerDeg, Vector3 s) { return Translation(t) * Euler(eulerDeg) * Scaling(s); }
 
-  // Right-handed perspective looking down -z, depth mapped to [-1, 1].
-  static Mat4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
-    const float f = 1.0f / std::tan(fovYDeg * kDegToRad / 2);
-    Mat4 r;
-    r.m[0] = {f / aspect, 0, 0, 0};
-    r.m[1] = {0, f, 0, 0};
-    r.m[2] = {0, 0, (farZ + nearZ) / (nearZ - farZ), -1};
-    r.m[3] = {0, 0, 2 * farZ * nearZ / (nearZ - farZ), 0};
-    return r;
-  }
-  // The view matrix of an eye at `eye` looking at `target`.
-  static Mat4 LookAt(Vector3 eye, Vector3 target, Vector3 up) {
-    const Vector3 f = Normalized(target - eye);
-    const Vector3 s = Normalized(Cross(f, up));
-    const Vector3 u = Cross(s, f);
-    Mat4 r;
-    r.m[0] = {s.x, u.x, -f.x, 0};
-    r.m[1] = {s.y, u.y, -f.y, 0};
-    r.m[2] = {s.z, u.z, -f.z, 0};
-    r.m[3] = {-Dot(s, eye), -Dot(u, eye), Dot(f, eye), 1};
-    return r;
-  }
-
   Mat4 operator*(const Mat4& o) const {
     Mat4 r;
     for (int c = 0; c < 4; ++c)

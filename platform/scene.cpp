@@ -141,9 +141,9 @@ void SceneObject::SetWorldPosition(Vector3 p) {
 void SceneObject::LookAt(Vector3 target) {
   const Vector3 d = Normalized(target - WorldPosition());
   if (Length(d) == 0) return;
-  // Forward of Euler (p, y, 0) applied to -z is (-cos p sin y, sin p, -cos p cos y).
-  const float pitch = std::asin(std::clamp(d.y, -1.0f, 1.0f));
-  const float yaw = std::atan2(-d.x, -d.z);
+  // Forward of Euler (p, y, 0) applied to +z is (cos p sin y, -sin p, cos p cos y).
+  const float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f));
+  const float yaw = std::atan2(d.x, d.z);
   localEulerAngles = {pitch / kDegToRad, yaw / kDegToRad, 0};
 }
 

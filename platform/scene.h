@@ -88,9 +88,12 @@ struct MeshRenderer {
   std::vector<MeshVertex> vertices;
   std::vector<int> triangles;  // three indices each
   Texture texture;
-  Texture backTexture;  // drawn on triangles seen from behind, mirrored; none: the front texture
+  Texture backTexture;  // drawn on triangles seen from behind, same coordinates; none: the front texture
   bool doubleSided = true;
   bool enabled = true;
+  // Drawn after every mesh of a lower queue whatever the distances: without a depth buffer,
+  // this keeps large surfaces (the table) behind what rests on them.
+  int renderQueue = 0;
   Color color{1, 1, 1, 1};
   MaterialValues material;
 };
@@ -155,7 +158,7 @@ class SceneObject {
   void SetWorldPosition(Vector3 p);
   Vector3 TransformPoint(Vector3 local) const { return WorldMatrix().MultiplyPoint(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return WorldMatrix().Inverse().MultiplyPoint(world); }
-  // Turns the object so that its -z axis points at `target` (cameras look along -z).
+  // Turns the object so that its +z axis points at `target` (cameras look along +z).
   void LookAt(Vector3 target);
 
   // Calls f on this object and every active descendant, depth first, parents before children.

@@ -45,11 +45,11 @@ TEST(Transforms, ChildrenFollowTheirParentsRotationScaleAndPosition) {
   EXPECT_EQ(root.Find("child"), nullptr);
 }
 
-TEST(Transforms, LookAtPointsTheMinusZAxisAtTheTarget) {
+TEST(Transforms, LookAtPointsThePlusZAxisAtTheTarget) {
   SceneObject eye("eye");
   eye.localPosition = {0, 7, -4};
   eye.LookAt({1, 0, 0.5f});
-  const Vector3 forward = eye.WorldMatrix().MultiplyVector({0, 0, -1});
+  const Vector3 forward = eye.WorldMatrix().MultiplyVector({0, 0, 1});
   ExpectNear(forward, Normalized(Vector3{1, 0, 0.5f} - eye.localPosition));
 }
 
@@ -102,11 +102,11 @@ TEST(Camera3D, ScreenPointsWorldPointsAndRaysAgree) {
 TEST(Camera3D, VerticalFieldOfViewSpansTheViewportHeight) {
   SceneObject eye("camera");
   Camera3D cam;
-  cam.object = &eye;  // at the origin looking down -z
+  cam.object = &eye;  // at the origin looking along +z, +x to the right
   cam.fieldOfView = 90;
   // At depth 1 a 90 degree view reaches one unit up and down.
-  const Vector3 top = cam.WorldToScreenPoint({0, 1, -1}, 200, 100);
-  const Vector3 right = cam.WorldToScreenPoint({1, 0, -1}, 200, 100);
+  const Vector3 top = cam.WorldToScreenPoint({0, 1, 1}, 200, 100);
+  const Vector3 right = cam.WorldToScreenPoint({1, 0, 1}, 200, 100);
   EXPECT_NEAR(top.y, 0, 1e-3f);
   EXPECT_NEAR(right.x, 150, 1e-3f);  // aspect 2: one unit sideways is a quarter of the width
 }
@@ -218,7 +218,7 @@ TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
   Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
   SceneObject root("root");
   SceneObject& eye = root.AddChild("camera");
-  eye.localPosition = {0, 0, 5};
+  eye.localPosition = {0, 0, -5};
   Camera3D cam;
   cam.object = &eye;
   cam.fieldOfView = 40;
@@ -227,14 +227,14 @@ TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
     o.localPosition = {0, 0, z};
     MeshRenderer& m = o.AddMesh();
     m.vertices = {{{-1, -1, 0}, {0, 1}}, {{1, -1, 0}, {1, 1}}, {{1, 1, 0}, {1, 0}}, {{-1, 1, 0}, {0, 0}}};
-    m.triangles = {0, 1, 2, 0, 2, 3};  // counter-clockwise seen from +z
+    m.triangles = {0, 1, 2, 0, 2, 3};  // counter-clockwise seen from -z
     m.texture = front->texture;
     if (back) m.backTexture = back->texture;
     return &o;
   };
   // Added near first: sorting, not the order of the tree, must put it in front.
-  SceneObject* nearQuad = quad("near", 1, Solid({1, 0, 0, 1}, 2, 2), Solid({0, 0, 1, 1}, 2, 2));
-  quad("far", -1, Solid({0, 1, 0, 1}, 2, 2), nullptr);
+  SceneObject* nearQuad = quad("near", -1, Solid({1, 0, 0, 1}, 2, 2), Solid({0, 0, 1, 1}, 2, 2));
+  quad("far", 1, Solid({0, 1, 0, 1}, 2, 2), nullptr);
   Display::SetTarget(screen);
   cam.Render(root);
   Display::SetTarget({});

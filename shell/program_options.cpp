@@ -1,0 +1,63 @@
+#include "shell/program_options.h"
+
+#include "util/text.h"
+
+namespace qh::shell {
+
+const char* ProgramUsage() {
+  return "usage: quillhaven [OPTIONS]\n"
+         "  --data-dir DIR       where the stored progress and settings live\n"
+         "                       (default $XDG_DATA_HOME/quillhaven, else ~/.local/share/quillhaven)\n"
+         "  --windowed           play in a window instead of full screen\n"
+         "  --size WxH           window size when windowed (default 1280x720)\n"
+         "  --frames N           quit after N frames\n"
+         "  --fixed-step         every frame advances time by exactly 1/60 s\n"
+         "  --screenshot PATH    write the last frame as PNG\n"
+         "  --input-script FILE  play synthetic input: lines 'FRAME move X Y', 'FRAME down', 'FRAME up',\n"
+         "                       'FRAME rdown', 'FRAME rup', 'FRAME key NAME' (window pixels)\n"
+         "  --help               show this\n";
+}
+
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string* error) {
+  ProgramOptions o;
+  auto fail = [&](const std::string& why) -> std::optional<ProgramOptions> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--windowed") {
+      o.windowed = true;
+    } else if (a == "--fixed-step") {
+      o.fixedStep = true;
+    } else if (a == "--data-dir" || a == "--screenshot" || a == "--input-script" || a == "--frames" || a == "--size") {
+      const std::string* v = value();
+      if (!v || v->empty()) return fail(a + " needs a value");
+      if (a == "--data-dir") o.dataDir = *v;
+      if (a == "--screenshot") o.screenshot = *v;
+      if (a == "--input-script") o.inputScript = *v;
+      if (a == "--frames") {
+        const auto n = util::ParseInt(*v);
+        if (!n || *n < 1) return fail("--frames needs a positive number, not " + *v);
+        o.frames = *n;
+      }
+      if (a == "--size") {
+        const auto x = v->find('x');
+        const auto w = x == std::string::npos ? std::nullopt : util::ParseInt(v->substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : util::ParseInt(v->substr(x + 1));
+        if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384)
+          return fail("--size needs WIDTHxHEIGHT between 64 and 16384, not " + *v);
+        o.width = *w;
+        o.height = *h;
+      }
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  return o;
+}
+
+}  // namespace qh::shell

@@ -1,0 +1,36 @@
+// The game program's command line. Options beyond the scene's own data, for players and for
+// automated runs:
+//   --data-dir DIR       stored preferences and settings (default: see ResolveDataDir)
+//   --windowed           a window instead of full screen
+//   --size WxH           the window's size when windowed (default 1280x720)
+//   --frames N           quit after N engine frames
+//   --fixed-step         every engine frame lasts exactly 1/60 s: a run is reproducible
+//   --screenshot PATH    write the last frame as the player sees it as PNG
+//   --input-script FILE  synthetic input (see platform/input.h)
+//   --help
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qh::shell {
+
+struct ProgramOptions {
+  std::optional<std::string> dataDir;
+  bool windowed = false;
+  int width = 1280;
+  int height = 720;
+  int frames = 0;  // 0: until the player quits
+  bool fixedStep = false;
+  std::string screenshot;
+  std::string inputScript;
+  bool help = false;
+};
+
+const char* ProgramUsage();
+
+// Nullopt, with `error` naming the offending argument, when the command line is wrong.
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string* error);
+
+}  // namespace qh::shell

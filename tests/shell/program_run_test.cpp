@@ -1,0 +1,112 @@
+// The game program run headless, as a player's machine without a screen would run it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/display.h"
+
+namespace qh::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+GameRun RunGame(const std::string& arguments) {
+  // ctest runs the tests of this file side by side: each keeps to its own folder.
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("program_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::create_directories(dir);
+  const std::string log = (dir / "output.txt").string();
+  // The drivers are set here too, so the test holds however it is started.
+  const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 " +
+                              std::string(QH_BINARY_DIR) + "/apps/quillhaven --data-dir " + (dir / "data").string() +
+                              " " + arguments + " >" + log + " 2>&1";
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  run.output.assign(std::istreambuf_iterator<char>(in), {});
+  return run;
+}
+
+std::string Temp(const std::string& name) { return (fs::path(::testing::TempDir()) / name).string(); }
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelAt(const platform::Image& image, float fx, float fy) {
+  const std::uint32_t p = image.At(static_cast<int>(fx * static_cast<float>(image.width)),
+                                   static_cast<int>(fy * static_cast<float>(image.height)));
+  return {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)};
+}
+
+constexpr const char* kHeadless = "--windowed --size 640x360 --fixed-step";
+
+TEST(ProgramRun, HundredEightyFramesHeadlessShowTheClosedBook) {
+  const std::string shot = Temp("closed.png");
+  fs::remove(shot);
+  const GameRun run = RunGame(std::string(kHeadless) + " --frames 180 --screenshot " + shot);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("180 frames"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("quitting..."), std::string::npos);
+  const auto image = platform::ReadPNGFile(shot);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 640);
+  EXPECT_EQ(image->height, 360);
+  // Not blank: the table, the book and its title make many colours.
+  std::set<std::uint32_t> colours(image->rgba.begin(), image->rgba.end());
+  EXPECT_GT(colours.size(), 100u);
+  // The closed book lies right of the middle, its red-brown board facing up.
+  const Rgb cover = PixelAt(*image, 0.62f, 0.62f);
+  EXPECT_GT(cover.r, cover.g + 40);
+  EXPECT_GT(cover.r, cover.b + 40);
+  // Left of the spine there is only table.
+  const Rgb table = PixelAt(*image, 0.3f, 0.45f);
+  EXPECT_LT(table.g, 150);
+
+  // A fixed-step run is the same run every time.
+  const std::string again = Temp("closed_again.png");
+  ASSERT_EQ(RunGame(std::string(kHeadless) + " --frames 180 --screenshot " + again).exitCode, 0);
+  EXPECT_EQ(platform::ReadPNGFile(again)->rgba, image->rgba);
+}
+
+TEST(ProgramRun, AScriptedClickOnTheClosedBookOpensIt) {
+  const std::string script = Temp("click.txt");
+  std::ofstream(script) << "# the closed book's middle in a 640x360 window\n"
+                           "10 move 430 170\n"
+                           "12 down\n"
+                           "13 up\n";
+  const std::string shot = Temp("open.png");
+  const GameRun run = RunGame(std::string(kHeadless) + " --frames 120 --input-script " + script + " --screenshot " + shot);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto image = platform::ReadPNGFile(shot);
+  ASSERT_TRUE(image);
+  // The left page now lies where there was table: paper.
+  const Rgb paper = PixelAt(*image, 0.3f, 0.45f);
+  EXPECT_GT(paper.r, 200);
+  EXPECT_GT(paper.g, 190);
+  EXPECT_GT(paper.b, 170);
+}
+
+TEST(ProgramRun, HelpAndBadOptions) {
+  GameRun run = RunGame("--help");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("--input-script FILE"), std::string::npos);
+  run = RunGame("--frames many");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("--frames needs a positive number"), std::string::npos);
+  run = RunGame("--windowed --frames 2 --input-script " + Temp("no_such_script.txt"));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("cannot read input script"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qh::shell

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/display.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/quality.h"
+#include "platform/resources.h"
+#include "presentation/animation_loader.h"
+#include "presentation/scene_utils.h"
+#include "shell/program_options.h"
+#include "shell/quillhaven.h"
+#include "support/log_capture.h"
+
+namespace qh::shell {
+namespace {
+
+using platform::Key;
+using platform::LogLevel;
+using platform::MouseButton;
+using testing::LogCapture;
+namespace fs = std::filesystem;
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Small, so that hundreds of frames draw quickly.
+    ASSERT_TRUE(platform::Display::Open({.width = 320, .height = 180, .windowed = true, .hidden = true}));
+  }
+  static void TearDownTestSuite() {
+    presentation::AnimationLoader::ClearCachesForTests();
+    platform::Display::Close();
+  }
+
+  void SetUp() override {
+    dataDir = fs::path(::testing::TempDir()) / ("qh_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dataDir);
+    platform::Resources::SetRoot(QH_BINARY_DIR "/assets");
+    platform::Time::SetFixedStep(true);
+    platform::Time::Reset();
+    platform::Input() = platform::InputState{};
+  }
+  void TearDown() override { platform::Time::SetFixedStep(false); }
+
+  Quillhaven& StartGame() {
+    QuillhavenOptions o;
+    o.dataDir = dataDir;
+    o.windowed = true;
+    o.windowWidth = 320;
+    o.windowHeight = 180;
+    game = std::make_unique<Quillhaven>(o);
+    game->Start();
+    return *game;
+  }
+  // One engine frame; `feed` puts this frame's input in.
+  template <class Feed>
+  void Frame(Feed feed) {
+    platform::Time::BeginFrame(0);
+    platform::Input().BeginFrame();
+    feed(platform::Input());
+    RunEngineFrame(*game);
+  }
+  void Frame() {
+    Frame([](platform::InputState&) {});
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  util::Vector2 ScreenPointOf(Vector3 world) const {
+    const Vector3 s = game->camera3d.WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  void ClickAt(util::Vector2 p) {
+    Frame([&](platform::InputState& in) {
+      in.MoveTo(p);
+      in.Press(MouseButton::Primary);
+    });
+    Frame([](platform::InputState& in) { in.Release(MouseButton::Primary); });
+  }
+  // The middle of the closed book's top.
+  util::Vector2 ClosedBookOnScreen() const {
+    return ScreenPointOf(game->bookSet.bookCollider->TransformPoint({BookSet::kPageWidth / 2, BookSet::kBlockHeight, 0}));
+  }
+
+  fs::path dataDir;
+  std::unique_ptr<Quillhaven> game;
+};
+
+TEST_F(ControllerTest, StartsClosedAndAClickOnTheBookOpensItOntoAPage) {
+  Quillhaven& g = StartGame();
+  EXPECT_EQ(Quillhaven::game, &g);
+  EXPECT_EQ(g.state, GameState::Initialize);
+  EXPECT_EQ(g.screenMetrics.renderTextureSize.y, 180);
+  EXPECT_EQ(g.camera2DRenderTexture.Width(), static_cast<int>(180 * 1.692f));
+  Frames(3);
+  EXPECT_EQ(g.state, GameState::ClosedBook);
+
+  // A click on the table beside the book does nothing.
+  ClickAt({15, 165});
+  EXPECT_EQ(g.state, GameState::ClosedBook);
+
+  // Hovering the book shows the finger; a click opens it.
+  Frame([&](platform::InputState& in) { in.MoveTo(ClosedBookOnScreen()); });
+  EXPECT_EQ(g.cursorType, CursorType::finger);
+  ClickAt(ClosedBookOnScreen());
+  EXPECT_EQ(g.state, GameState::OpeningBook);
+  EXPECT_EQ(g.currentPageIndex, g.defaultStartingPageIndex);
+  int frames = 0;
+  while (g.state != GameState::OpenOnPage && frames < 90) {
+    Frame();
+    ++frames;
+  }
+  ASSERT_EQ(g.state, GameState::OpenOnPage);
+  EXPECT_GT(frames, 30);  // the covers took their time to swing open
+  EXPECT_TRUE(g.pageMesh->activeSelf);
+  EXPECT_FALSE(g.bookSet.bookCollider->activeSelf);
+  // While the plain page shows, the covers flap slowly between the default angle and flat.
+  float lowest = g.bookOpenAngle;
+  for (int i = 0; i < 200; ++i) {
+    Frame();
+    lowest = std::min(lowest, g.bookOpenAngle);
+    ASSERT_LE(g.bookOpenAngle, g.bookOpenDefaultAngle + 1e-4f);
+  }
+  EXPECT_LT(lowest, 0.5f);
+}
+
+TEST_F(ControllerTest, ThePointerOnAnOpenPageGivesItsPageCoordinates) {
+  Quillhaven& g = StartGame();
+  Frames(2);
+  ClickAt(ClosedBookOnScreen());
+  Frames(90);
+  ASSERT_EQ(g.state, GameState::OpenOnPage);
+  g.flappingIntensity = 0;  // hold the pages still
+  Frame();
+  struct Case {
+    const char* name;
+    float pageX, pageY;  // a point of the page scene
+  };
+  const Case cases[] = {{"right page", 0.8f, 0.3f}, {"left page low", -1.2f, -0.7f}, {"near the spine", -0.1f, 0.9f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The page point in the world: on its collider's top, tilted with its cover.
+    const SceneObject* collider = c.pageX < 0 ? g.bookSet.pageColliderLeft : g.bookSet.pageColliderRight;
+    const float along = std::fabs(c.pageX) / std::cos(g.bookOpenAngle * platform::kDegToRad);
+    const Vector3 world = collider->TransformPoint({c.pageX < 0 ? -along : along, 0.02f, c.pageY});
+    platform::Input().MoveTo(ScreenPointOf(world));
+    const QuillhavenInput input = g.CollectInput();
+    ASSERT_TRUE(input.isMouseOverPage);
+    EXPECT_NEAR(input.mouse2d.x, c.pageX, 0.02f);
+    EXPECT_NEAR(input.mouse2d.y, c.pageY, 0.02f);
+    EXPECT_FALSE(input.hitStuff.empty());
+  }
+  platform::Input().MoveTo({5, 5});
+  EXPECT_FALSE(g.CollectInput().isMouseOverPage);
+}
+
+TEST_F(ControllerTest, CopyAndPasteNeedControl) {
+  StartGame();
+  Frame();
+  platform::Input().BeginFrame();
+  platform::Input().PressKey(Key::C);
+  EXPECT_FALSE(game->CollectInput().pressedCopy);
+  platform::Input().BeginFrame();
+  platform::Input().ReleaseKey(Key::C);
+  platform::Input().PressKey(Key::LeftControl);
+  platform::Input().PressKey(Key::C);
+  EXPECT_TRUE(game->CollectInput().pressedCopy);
+  platform::Input().PressKey(Key::V);
+  EXPECT_TRUE(game->CollectInput().pressedPaste);
+}
+
+TEST_F(ControllerTest, KeyREraseTheProgressButKeepsTheErasedDocument) {
+  const std::string document = "9\nlast_level:Demo_FirstLove\nsecret_levels_unlocked:True\n";
+  fs::create_directories(dataDir / "prefs");
+  std::ofstream(dataDir / "prefs" / "SaveGame") << document;
+  Quillhaven& g = StartGame();
+  Frame();
+  EXPECT_TRUE(g.savegame.secretsUnlocked);
+  Frame([](platform::InputState& in) { in.PressKey(Key::R); });
+  EXPECT_FALSE(g.savegame.secretsUnlocked);
+  EXPECT_FALSE(fs::exists(dataDir / "prefs" / "SaveGame"));
+  std::vector<fs::path> backups;
+  for (const auto& e : fs::directory_iterator(dataDir / "prefs"))
+    if (e.path().filename().string().starts_with("SaveGame.erased-")) backups.push_back(e.path());
+  ASSERT_EQ(backups.size(), 1u);
+  std::ifstream in(backups[0]);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), document);
+
+  // Erasing an empty progress keeps nothing more.
+  Frame([](platform::InputState& in) { in.ReleaseKey(Key::R); });
+  Frame([](platform::InputState& in) { in.PressKey(Key::R); });
+  int count = 0;
+  for (const auto& e : fs::directory_iterator(dataDir / "prefs")) count += e.path().filename().string().starts_with("SaveGame");
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(ControllerTest, SlowFramesLowerTheQualityOneStepAndAtTheLastStepGiveUp) {
+  Quillhaven& g = StartGame();
+  platform::Quality::SetLevel(2);
+  LogCapture log;
+  Frame([](platform::InputState& in) { in.PressKey(Key::Semicolon); });
+  EXPECT_EQ(platform::Quality::Level(), 1);
+  EXPECT_TRUE(log.Contains("Lowering quality from Medium to Low"));
+  EXPECT_FALSE(g.perfAdaptivenessGaveUp);
+  Frame([](platform::InputState& in) { in.ReleaseKey(Key::Semicolon); });
+  Frame([](platform::InputState& in) { in.PressKey(Key::Semicolon); });
+  EXPECT_EQ(platform::Quality::Level(), 0);
+  EXPECT_TRUE(g.perfAdaptivenessGaveUp);
+  Frame([](platform::InputState& in) { in.ReleaseKey(Key::Semicolon); });
+  Frame([](platform::InputState& in) { in.PressKey(Key::Semicolon); });
+  EXPECT_EQ(platform::Quality::Level(), 0);
+}
+
+TEST(PerformanceMonitor, StrugglesOnlyAfterThreeSecondsUnderNinetyPercent) {
+  struct Case {
+    const char* name;
+    float frameSeconds;
+    float runSeconds;
+    bool struggling;
+  };
+  const Case cases[] = {
+      {"60 fps", 1.0f / 60, 10, false},
+      {"55 fps is fine", 1.0f / 55, 10, false},
+      {"40 fps for 2 s", 1.0f / 40, 2, false},
+      {"40 fps for 5 s", 1.0f / 40, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PerformanceMonitor m;
+    m.Start();
+    for (float t = 0; t < c.runSeconds; t += c.frameSeconds) m.Update(c.frameSeconds, 60, false);
+    EXPECT_EQ(m.isStrugglingToKeepUp, c.struggling) << m.fps;
+  }
+  PerformanceMonitor m;
+  m.Start();
+  m.Update(0.016f, 60, true);
+  EXPECT_TRUE(m.isStrugglingToKeepUp);
+  m.ResetStruggle();
+  EXPECT_FALSE(m.isStrugglingToKeepUp);
+}
+
+TEST(QualityEstimate, WeighsShaderProcessorsAndMemoryAgainstTheScreen) {
+  struct Case {
+    const char* name;
+    platform::Quality::Capabilities machine;
+    int width, height;
+    int level;
+  };
+  const Case cases[] = {
+      {"budget 4000 at 1920x1080", {25, 256, 4}, 1920, 1080, 2},
+      {"software renderer at 1280x720", {0, 0, 8}, 1280, 720, 1},
+      {"strong machine", {50, 4096, 16}, 1920, 1080, 5},
+      {"weak machine", {0, 64, 1}, 1920, 1080, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    EXPECT_EQ(presentation::Utils::ComputeBestQualityLevel(c.machine, c.width, c.height, 6), c.level);
+    ASSERT_EQ(log.lines.size(), 1u);
+  }
+  LogCapture log;
+  presentation::Utils::ComputeBestQualityLevel({25, 256, 4}, 1920, 1080, 6);
+  EXPECT_EQ(log.lines[0].second, "1920x1080 need 43.872 has 4000 = Medium level");
+  // Fewer defined levels cap the answer.
+  EXPECT_EQ(presentation::Utils::ComputeBestQualityLevel({50, 4096, 16}, 1920, 1080, 3), 2);
+}
+
+TEST(ProgramOptions, EveryOptionAndTheErrors) {
+  std::string error;
+  const auto o = ParseProgramOptions({"--data-dir", "/tmp/x", "--windowed", "--size", "800x600", "--frames", "180",
+                                      "--fixed-step", "--screenshot", "a.png", "--input-script", "s.txt"},
+                                     &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->dataDir, "/tmp/x");
+  EXPECT_TRUE(o->windowed);
+  EXPECT_EQ(o->width, 800);
+  EXPECT_EQ(o->height, 600);
+  EXPECT_EQ(o->frames, 180);
+  EXPECT_TRUE(o->fixedStep);
+  EXPECT_EQ(o->screenshot, "a.png");
+  EXPECT_EQ(o->inputScript, "s.txt");
+  EXPECT_TRUE(ParseProgramOptions({"--help"}, &error)->help);
+  struct Bad {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Bad bad[] = {{{"--frames", "0"}, "--frames"},     {{"--frames"}, "needs a value"},
+                     {{"--size", "800"}, "--size"},       {{"--size", "10x10"}, "--size"},
+                     {{"--data-dir", ""}, "needs a value"}, {{"--fly"}, "unknown option --fly"}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.says);
+    EXPECT_FALSE(ParseProgramOptions(b.args, &error));
+    EXPECT_NE(error.find(b.says), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace qh::shell
