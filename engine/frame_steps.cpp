@@ -12,10 +12,10 @@
 #include "engine/rules_murder.h"     // murder, poison and wine
 #include "engine/rules_vampires.h"   // vampires, daylight and the werewolf
 #include "engine/rules_eden.h"       // Eden, God, the tree and loneliness
-// #include "engine/rules_crown.h"      // crown, prison, gallows, knighthood, masks, mirror
+#include "engine/rules_crown.h"      // crown, prison, gallows, knighthood, masks, mirror
 #include "engine/rules_treasure.h"   // the treasure and the dragon
 #include "engine/rules_love.h"       // love, marriage, family and heartbreak
-// #include "engine/rules_lies.h"       // lies, insults, reports, confession, remorse, forgiveness
+#include "engine/rules_lies.h"       // lies, insults, reports, confession, remorse, forgiveness
 #include "engine/rules_reactions.h"  // reactions to what is seen and felt
 
 namespace qh::engine::Solver {
@@ -46,45 +46,45 @@ constexpr FrameStep kFrameSteps[] = {
     {21, "Judgment", JudgeBeforeGod},
     {22, "News of deaths", SpreadNewsOfDeaths},
     {23, "LoveNight: bite and fear of the dark", PlayLoveNight},
-    {24, "Dungeon", nullptr},  // empty: crown
+    {24, "Dungeon", GuardTheCage},
     {25, "Love for a rescuer", LoveForRescuer},
     {26, "Reactions to what is seen", ReactionsToSight},
     {27, "LoveDay: smiles", LoveDaySmiles},
-    {28, "Gallows", nullptr},  // empty: crown
+    {28, "Gallows", OrderExecution},
     {29, "The living dead", MeetTheLivingDead},
-    {30, "PrinceMask", nullptr},  // empty: crown
+    {30, "PrinceMask", PutOnPrinceMask},
     {31, "VanHelsing", ConsultVanHelsing},
     {32, "The werewolf", ShiftWerewolf},
-    {33, "Knighthood", nullptr},  // empty: crown
+    {33, "Knighthood", GrantKnighthood},
     {34, "Sickness", SufferSickness},
-    {35, "Disguise", nullptr},  // empty: crown
-    {36, "Crowns lost by death", nullptr},  // empty: crown
+    {35, "Disguise", TryOnDragonSuit},
+    {36, "Crowns lost by death", DropCrownsOfTheDead},
     {37, "Eden", PlayEden},
     {38, "Loneliness of the first couple", FeelFirstCoupleLoneliness},
     {39, "GenesisTree", OfferAppleAtTree},
-    {40, "Lie_Death", nullptr},  // empty: lies
-    {41, "Lie_Slander", nullptr},  // empty: lies
-    {42, "Mirror_Room", nullptr},  // empty: crown
-    {43, "Fight", nullptr},  // empty: lies
+    {40, "Lie_Death", LieAboutDeath},
+    {41, "Lie_Slander", Slander},
+    {42, "Mirror_Room", LookInMirror},
+    {43, "Fight", TradeInsults},
     {44, "Treasure", VisitTreasure},
     {45, "Indigestion from apples", SufferAppleIndigestion},
     {46, "Envy of a believed treasure owner", EnvyBelievedTreasureOwner},
-    {47, "Forgiveness", nullptr},  // empty: lies
-    {48, "Amnesia", nullptr},  // empty: lies
-    {49, "Remorse", nullptr},  // empty: lies
-    {50, "Throne", nullptr},  // empty: crown
+    {47, "Forgiveness", AskForgiveness},
+    {48, "Amnesia", SufferAmnesia},
+    {49, "Remorse", FeelRemorse},
+    {50, "Throne", TakeTheThrone},
     {51, "TimePasses", PassTime},
-    {52, "Offences against the crown reported", nullptr},  // empty: lies
-    {53, "Report", nullptr},  // empty: lies
+    {52, "Offences against the crown reported", DenounceOffencesAgainstTheCrown},
+    {53, "Report", ReportCrimes},
     {54, "Shock of the frightened", ShockOfTheFrightened},
-    {55, "News of freed prisoners", nullptr},  // empty: crown
-    {56, "Insult", nullptr},  // empty: lies
+    {55, "News of freed prisoners", SpreadNewsOfFreedPrisoners},
+    {56, "Insult", DeliverInsult},
     {57, "Family", FamilyRevealed},
     {58, "DragonsLair", VisitDragonsLair},
     {59, "Marriage", MarriageCeremony},
     {60, "The love scene", LoveScene},
     {61, "Treasure claims lost", LoseTreasureClaims},
-    {62, "Confession", nullptr},  // empty: lies
+    {62, "Confession", ConfessToTheHearer},
     {63, "Heartbreaks", Heartbreaks},
     {64, "Feeling heartbroken", FeelingHeartbroken},
     {65, "Hatred and anger from events", HatredFromEvents},
