@@ -1,0 +1,77 @@
+// Builders for the rows of expected-event tables (event_table.h) whose detail fields matter:
+// beliefs and reports of crimes, hatreds with their reason, forced expressions.
+//
+//   EXPECT_EQ(LogMismatch(story, {Crimed(0, Crime::Kidnap, A::Mary, A::Mary, A::Tim, A::Mary),
+//                                 HateFor(1, HateReason::Insulted_Me, A::Juliet, A::Romeo)}), "");
+//   EXPECT_EQ(LogHasNoneLike(story, {1, ET::Kidnaps, A::None, A::Mary}), "");  // by nobody
+#pragma once
+
+#include <string>
+
+#include "support/event_table.h"
+#include "util/enum.h"
+
+namespace qh::testing {
+
+// Empty when no event of the log fits the row, where a source or target of None stands for
+// anybody (as in HasEvent); otherwise names the event that does.
+inline std::string LogHasNoneLike(const Story& story, const ExpectedEvent& row) {
+  for (const Event& e : story.events) {
+    ExpectedEvent exact = row;
+    if (row.source == ActorId::None) exact.source = e.source;
+    if (row.target == ActorId::None) exact.target = e.target;
+    if (Matches(e, exact)) return "unexpected " + Describe(e) + "\nlog:\n" + DescribeLog(story);
+  }
+  return "";
+}
+
+inline ExpectedEvent Self(int frame, ET type, ActorId who) { return {frame, type, who, who}; }
+
+// Believes_Crimed (believer, criminal) with the whole belief.
+inline ExpectedEvent Crimed(int frame, Crime crime, ActorId believer, ActorId victim, ActorId criminal,
+                            ActorId reportedBy) {
+  ExpectedEvent row{frame, ET::Believes_Crimed, believer, criminal};
+  row.checks.push_back({util::EnumName(crime) + " of " + util::EnumName(victim) + " told by " +
+                            util::EnumName(reportedBy),
+                        [=](const Event& e) {
+                          return e.believesCrimed.crime == crime && e.believesCrimed.victim == victim &&
+                                 e.believesCrimed.criminal == criminal &&
+                                 e.believesCrimed.reportedBy == reportedBy;
+                        }});
+  return row;
+}
+
+// Reports_Crime_To (reporter, receiver) with the crime reported.
+inline ExpectedEvent Reported(int frame, Crime crime, ActorId reporter, ActorId receiver, ActorId victim,
+                              ActorId criminal, ActorId firstReporter) {
+  ExpectedEvent row{frame, ET::Reports_Crime_To, reporter, receiver};
+  row.checks.push_back({util::EnumName(crime) + " of " + util::EnumName(victim) + " by " +
+                            util::EnumName(criminal) + " first told by " + util::EnumName(firstReporter),
+                        [=](const Event& e) {
+                          return e.reportsCrime.crime == crime && e.reportsCrime.victim == victim &&
+                                 e.reportsCrime.criminal == criminal &&
+                                 e.reportsCrime.reportedBy == firstReporter;
+                        }});
+  return row;
+}
+
+inline ExpectedEvent HateFor(int frame, HateReason reason, ActorId hater, ActorId hated) {
+  ExpectedEvent row{frame, ET::Hates, hater, hated};
+  row.checks.push_back({"hateReason == " + util::EnumName(reason),
+                        [reason](const Event& e) { return e.hateReason == reason; }});
+  return row;
+}
+
+inline ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression,
+                           BalloonType balloon = BalloonType::None, ActorId balloonChar = ActorId::None) {
+  ExpectedEvent row{frame, ET::ShowExpression, me, target};
+  row.checks.push_back({util::EnumName(expression) + " with balloon " + util::EnumName(balloon) + " of " +
+                            util::EnumName(balloonChar),
+                        [=](const Event& e) {
+                          return e.showExpression == expression && e.showExpression_BalloonType == balloon &&
+                                 e.showExpression_BalloonChar == balloonChar;
+                        }});
+  return row;
+}
+
+}  // namespace qh::testing
