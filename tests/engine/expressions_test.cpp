@@ -336,8 +336,9 @@ TEST(Expressions, SolveWritesEveryFramesExpressions) {
   // The royal couple, married before the story, look at each other.
   ExpectShown(story, 0, A::King, {E::Idle, A::Queen});
   ExpectShown(story, 0, A::Queen, {E::Idle, A::King});
-  // Dracula on the throne, alone: a vampire's idle pose; the crown is worn by the royals.
-  ExpectShown(story, 1, A::Dracula, {E::Idle_Vampire});
+  // Dracula on the throne, alone: the crown is worn by the royals, so the throne rule has him
+  // think of the king instead of sitting down; the forced pose wins over a vampire's idle one.
+  ExpectShown(story, 1, A::Dracula, {E::Sitting_On_Throne_Thinking, A::Dracula, B::ThinkingAbout, A::King});
   EXPECT_EQ(Solver::GetExpression(story, 1, A::Crown_Stand).type, E::Stand_Without_Crown);
   for (const ExpressionEntry& entry : story.expressions)
     EXPECT_NE(entry.expression.type == E::None, Solver::IsActive(story, entry.frame, entry.id))
