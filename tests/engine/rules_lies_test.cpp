@@ -186,24 +186,32 @@ TEST(InsultRules, FightsAndInsults) {
               {A::Romeo, A::Juliet});
 }
 
-// Forgiveness anchors: 0 confessing, 1 listening. Remorse: 0.
+// Forgiveness anchors: 0 confessing, 1 listening. Remorse and Amnesia: 0. The one insulted hates
+// the insulter and shows it whenever she sees him, too busy to forgive; her amnesia clears her
+// grudge but not his belief that he offended her.
 TEST(ForgivenessRules, EachOffenceIsAskedForAndForgiven) {
   CheckStories({
       {"without remorse the request is dishonest, yet forgiven",
        {A::Romeo, A::Juliet},
-       "Insult,Forgiveness|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1",
-       {{1, ET::Asks_For_Forgiveness_Dishonest, A::Romeo, A::Juliet}, Forgiven(1, A::Juliet, A::Romeo, ET::Insults)}},
+       "Insult,Amnesia,Forgiveness|Romeo,0,0|Juliet,0,1|Juliet,1,0|Romeo,2,0|Juliet,2,1",
+       {{2, ET::Asks_For_Forgiveness_Dishonest, A::Romeo, A::Juliet}, Forgiven(2, A::Juliet, A::Romeo, ET::Insults)}},
       {"remorse makes it honest",
        {A::Romeo, A::Juliet},
-       "Insult,Remorse,Forgiveness|Romeo,0,0|Juliet,0,1|Romeo,1,0|Romeo,2,0|Juliet,2,1",
-       {{1, ET::Remorseful_About, A::Romeo, A::Juliet},
-        {2, ET::Asks_For_Forgiveness_Honest, A::Romeo, A::Juliet},
-        Forgiven(2, A::Juliet, A::Romeo, ET::Insults)}},
+       "Insult,Amnesia,Remorse,Forgiveness|Romeo,0,0|Juliet,0,1|Juliet,1,0|Romeo,2,0|Romeo,3,0|Juliet,3,1",
+       {{2, ET::Remorseful_About, A::Romeo, A::Juliet},
+        {3, ET::Asks_For_Forgiveness_Honest, A::Romeo, A::Juliet},
+        Forgiven(3, A::Juliet, A::Romeo, ET::Insults)}},
       {"two offences, two requests and two pardons in offence order; the first pardon eases the remorse",
        {A::Romeo, A::Juliet},
-       "Insult,Insult,Remorse,Forgiveness|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1|Romeo,2,0|Romeo,3,0|Juliet,3,1",
-       {{3, ET::Asks_For_Forgiveness_Honest, A::Romeo, A::Juliet}, Forgiven(3, A::Juliet, A::Romeo, ET::Insults),
-        {3, ET::Asks_For_Forgiveness_Dishonest, A::Romeo, A::Juliet}, Forgiven(3, A::Juliet, A::Romeo, ET::Insults)}},
+       "Insult,Amnesia,Insult,Amnesia,Remorse,Forgiveness|Romeo,0,0|Juliet,0,1|Juliet,1,0|Romeo,2,0|Juliet,2,1|"
+       "Juliet,3,0|Romeo,4,0|Romeo,5,0|Juliet,5,1",
+       {{5, ET::Asks_For_Forgiveness_Honest, A::Romeo, A::Juliet}, Forgiven(5, A::Juliet, A::Romeo, ET::Insults),
+        {5, ET::Asks_For_Forgiveness_Dishonest, A::Romeo, A::Juliet}, Forgiven(5, A::Juliet, A::Romeo, ET::Insults)}},
+      {"a listener who still hates him is too busy showing it",
+       {A::Romeo, A::Juliet},
+       "Insult,Forgiveness|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1",
+       {{1, ET::BeHatin, A::Juliet, A::Romeo}},
+       {{1, ET::Forgives, A::None, A::None}, {1, ET::Asks_For_Forgiveness_Dishonest, A::None, A::None}}},
       {"the wrong listener has nothing to forgive",
        {A::Romeo, A::Juliet, A::Mary},
        "Insult,Forgiveness|Romeo,0,0|Juliet,0,1|Romeo,1,0|Mary,1,1",
@@ -216,10 +224,10 @@ TEST(ForgivenessRules, EachOffenceIsAskedForAndForgiven) {
        {{2, ET::Forgives, A::None, A::None}}},
   });
   // Forgiven, the offence no longer weighs on him.
-  const Story story = Solver::Solve(StoryConfig::FromText("Insult,Forgiveness,Remorse|Romeo,0,0|Juliet,0,1|"
-                                                          "Romeo,1,0|Juliet,1,1|Romeo,2,0"),
+  const Story story = Solver::Solve(StoryConfig::FromText("Insult,Amnesia,Forgiveness,Remorse|Romeo,0,0|Juliet,0,1|"
+                                                          "Juliet,1,0|Romeo,2,0|Juliet,2,1|Romeo,3,0"),
                                     Level({A::Romeo, A::Juliet}));
-  EXPECT_EQ(LogMismatch(story, {Self(2, ET::I_Dont_Know_Man, A::Romeo)}), "");
+  EXPECT_EQ(LogMismatch(story, {{2, ET::Forgives, A::Juliet, A::Romeo}, Self(3, ET::I_Dont_Know_Man, A::Romeo)}), "");
 }
 
 TEST(RemorseRules, RemorseForEveryBelievedOffence) {
@@ -420,13 +428,15 @@ TEST(ConfessionRules, ConfessedInfidelitiesAndCrimes) {
       },
       cast);
   // Any crime confessed is filed as a theft, and only a theft is hated or forgiven.
+  // (Her amnesia makes her forget to hate him, which would keep her too busy to listen. The
+  // theft she now believes in makes her hate him again, but that is the reactions' doing.)
   CheckStories({{"a kidnapping confessed to its freed victim",
                  {A::Tim, A::Mary, A::Knight},
-                 "Dungeon,Dungeon,Confession|Tim,0,0|Mary,0,2|Knight,1,0|Tim,2,0|Mary,2,1",
-                 {{2, ET::Remorseful_About, A::Tim, A::Mary},
-                  Reported(2, Crime::Kidnap, A::Tim, A::Mary, A::Mary, A::Tim, A::Tim),
-                  Crimed(2, Crime::Theft, A::Mary, A::Mary, A::Tim, A::Tim)},
-                 {HateFor(2, HateReason::Stole_My_Treasure, A::Mary, A::Tim), {2, ET::Forgives, A::Mary, A::Tim}}},
+                 "Dungeon,Dungeon,Amnesia,Confession|Tim,0,0|Mary,0,2|Knight,1,0|Mary,2,0|Tim,3,0|Mary,3,1",
+                 {{3, ET::Remorseful_About, A::Tim, A::Mary},
+                  Reported(3, Crime::Kidnap, A::Tim, A::Mary, A::Mary, A::Tim, A::Tim),
+                  Crimed(3, Crime::Theft, A::Mary, A::Mary, A::Tim, A::Tim)},
+                 {{3, ET::Forgives, A::Mary, A::Tim}}},
                 {"a dead hearer hears no confession",
                  {A::Tim, A::Mary, A::Knight},
                  "Dungeon,Dungeon,Graveyard,Confession|Tim,0,0|Mary,0,2|Knight,1,0|Mary,2,1|Tim,3,0|Mary,3,1",
