@@ -1,13 +1,13 @@
 #include "engine/frame_steps.h"
 
+#include <cassert>
 #include <iterator>
 
 #include "engine/expressions.h"
 #include "engine/traits.h"
 #include "story/queries.h"
 
-// Rule groups, one header each; uncomment a line when its group lands and name its functions in
-// the table below.
+// Rule groups, one header each; their functions fill the table below.
 #include "engine/rules_death.h"      // death, graves, ghosts and time
 #include "engine/rules_murder.h"     // murder, poison and wine
 #include "engine/rules_vampires.h"   // vampires, daylight and the werewolf
@@ -107,8 +107,10 @@ static_assert(NumberedInOrder(kFrameSteps), "steps must be numbered 1, 2, 3, ...
 std::span<const FrameStep> FrameSteps() { return kFrameSteps; }
 
 void RunFrameSteps(FrameContext& ctx) {
-  for (const FrameStep& step : kFrameSteps)
+  for (const FrameStep& step : kFrameSteps) {
+    assert(step.run && "every step of the table has its function");
     if (step.run) step.run(ctx);
+  }
 }
 
 // ---- Step 1 ----------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // A step is a function of the frame's working state. Steps that belong to one setting test the
 // setting themselves and do nothing elsewhere; the others apply to every frame. The order is the
 // game: each step sees the events of the steps before it in the same frame and none after it.
-// An entry without a function is a rule group not written yet; the driver skips it.
+// Every entry has its function.
 #pragma once
 
 #include <span>
@@ -18,13 +18,13 @@ using FrameStepFn = void (*)(FrameContext&);
 struct FrameStep {
   int number;             // 1-based position in the frame
   std::string_view name;  // short name, for logs and debugging tools
-  FrameStepFn run;        // null: not written yet
+  FrameStepFn run;        // never null
 };
 
 // The whole table, steps 1 to 69 in order.
 std::span<const FrameStep> FrameSteps();
 
-// Runs every written step of the table on the frame in ctx.
+// Runs every step of the table, in order, on the frame in ctx.
 void RunFrameSteps(FrameContext& ctx);
 
 // Steps of the driver itself.

@@ -91,7 +91,10 @@ TEST(FrameSteps, TableHoldsEveryStepInOrder) {
   EXPECT_EQ(steps.front().run, &Solver::FixFrameProps);
   EXPECT_EQ(steps[1].run, &Solver::RemoveMisplacedActors);
   EXPECT_EQ(steps[2].run, &Solver::KeepCagedCharacter);
-  for (const auto& step : steps) EXPECT_FALSE(step.name.empty()) << step.number;
+  for (const auto& step : steps) {
+    EXPECT_FALSE(step.name.empty()) << step.number;
+    EXPECT_NE(step.run, nullptr) << step.number << " " << step.name;
+  }
 }
 
 TEST(Solve, FixesEachSettingsPropsIntoItsAnchors) {
