@@ -81,6 +81,13 @@ ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression
   return row;
 }
 
+ExpectedEvent Hate(int frame, ActorId hater, ActorId hated, HateReason reason) {
+  ExpectedEvent row{frame, ET::Hates, hater, hated};
+  row.checks.push_back({"hateReason == " + util::EnumName(reason),
+                        [reason](const Event& e) { return e.hateReason == reason; }});
+  return row;
+}
+
 ExpectedEvent Marries(int frame, ActorId a, ActorId b, bool loveless) {
   ExpectedEvent row{frame, ET::Marries, a, b};
   row.checks.push_back({loveless ? "loveless" : "for love",
@@ -546,6 +553,108 @@ TEST_F(ChapterLevels, RejectedByAMarriedMan) {
 
   const Story wedding = SolveLevel(LevelID::Demo_Rejected, "Marriage,Marriage|Romeo,0,0|Eleonora,0,1");
   EXPECT_FALSE(Reaches(LevelID::Demo_Rejected, wedding, "rejection"));
+}
+
+TEST_F(ChapterLevels, LonelyThenInLove) {
+  const Story story = SolveLevel(LevelID::Demo_FirstLove, "Solitude,Marriage|Romeo,0,0|Romeo,1,0|Juliet,1,1");
+  EXPECT_EQ(LogMismatch(story, {{0, ET::FeelingLonely, A::Romeo, A::Romeo},
+                                Marries(1, A::Romeo, A::Juliet, false),
+                                Marries(1, A::Juliet, A::Romeo, false)}),
+            "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_FirstLove, story, "main"));
+
+  // Married without having been lonely first, or lonely and never married.
+  const Story noSolitude = SolveLevel(LevelID::Demo_FirstLove, "Solitude,Marriage|Romeo,1,0|Juliet,1,1");
+  EXPECT_FALSE(Reaches(LevelID::Demo_FirstLove, noSolitude, "main"));
+  const Story alone = SolveLevel(LevelID::Demo_FirstLove, "Solitude,Marriage|Romeo,0,0|Romeo,1,0");
+  EXPECT_FALSE(Reaches(LevelID::Demo_FirstLove, alone, "main"));
+}
+
+TEST_F(ChapterLevels, WidowedAtTheGrave) {
+  const Story story =
+      SolveLevel(LevelID::Demo_Heartbreaks_TwoDeaths, "Marriage,Graveyard|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1");
+  EXPECT_EQ(LogMismatch(story, {Marries(0, A::Romeo, A::Juliet, false),
+                                {1, ET::PlacedIntoGrave, A::Juliet, A::Juliet},
+                                {1, ET::Died, A::Juliet, A::Juliet},
+                                {1, ET::Believes_Died, A::Romeo, A::Juliet},
+                                Heartbreak(1, A::Romeo, A::Juliet, HeartbreakReason::LoveDied),
+                                {1, ET::FeelingHeartbroken, A::Romeo, A::Juliet}}),
+            "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_Heartbreaks_TwoDeaths, story, "heartbreak"));
+
+  // Buried while he is away: his heart breaks where nobody sees it.
+  const Story away =
+      SolveLevel(LevelID::Demo_Heartbreaks_TwoDeaths, "Marriage,Graveyard|Romeo,0,0|Juliet,0,1|Juliet,1,1");
+  EXPECT_EQ(LogMismatch(away, {Heartbreak(1, A::Romeo, A::Juliet, HeartbreakReason::LoveDied)}), "");
+  EXPECT_EQ(LogHasNo(away, {1, ET::FeelingHeartbroken, A::Romeo, A::Juliet}), "");
+  EXPECT_FALSE(Reaches(LevelID::Demo_Heartbreaks_TwoDeaths, away, "heartbreak"));
+}
+
+TEST_F(ChapterLevels, AHeartbreakHealedByANewLove) {
+  const Story story = SolveLevel(LevelID::Demo_Heartbreaks_HeartbreakHealed,
+                                 "Marriage,Graveyard,Marriage|Edgar,0,0|Eleonora,0,1|Edgar,1,0|Eleonora,1,1|"
+                                 "Edgar,2,0|Ligeia,2,1");
+  EXPECT_EQ(LogMismatch(story, {Heartbreak(1, A::Edgar, A::Eleonora, HeartbreakReason::LoveDied),
+                                {2, ET::FallsInLoveWith, A::Edgar, A::Ligeia},
+                                Marries(2, A::Edgar, A::Ligeia, false),
+                                Marries(2, A::Ligeia, A::Edgar, false)}),
+            "");
+  EXPECT_TRUE(Solver::HeartbrokenBy(story, 2, A::Edgar).Empty());
+  EXPECT_TRUE(Reaches(LevelID::Demo_Heartbreaks_HeartbreakHealed, story, "heartbreak_healed"));
+  EXPECT_FALSE(Reaches(LevelID::Demo_Heartbreaks_HeartbreakHealed, story, "double"));
+
+  // Rejected by the husband, then widowed rival: two hearts broken, none healed.
+  const Story twice = SolveLevel(LevelID::Demo_Heartbreaks_HeartbreakHealed,
+                                 "Marriage,Marriage,Graveyard|Edgar,0,0|Eleonora,0,1|Ligeia,1,0|Edgar,1,1|"
+                                 "Eleonora,2,0|Edgar,2,1");
+  EXPECT_EQ(LogMismatch(twice, {Heartbreak(1, A::Ligeia, A::Edgar, HeartbreakReason::Rejection),
+                                {1, ET::FeelingHeartbroken, A::Ligeia, A::Edgar},
+                                Heartbreak(2, A::Eleonora, A::Edgar, HeartbreakReason::LoveDied),
+                                Heartbreak(2, A::Ligeia, A::Edgar, HeartbreakReason::LoveDied)}),
+            "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_Heartbreaks_HeartbreakHealed, twice, "double"));
+  EXPECT_FALSE(Reaches(LevelID::Demo_Heartbreaks_HeartbreakHealed, twice, "heartbreak_healed"));
+}
+
+TEST_F(ChapterLevels, EveryoneHeartbroken) {
+  const Story story = SolveLevel(LevelID::Demo_EveryoneHeartbreaks,
+                                 "Marriage,Marriage,Graveyard,Miracle,Graveyard,Empty|Edgar,0,0|Eleonora,0,1|"
+                                 "Ligeia,1,0|Edgar,1,1|Eleonora,2,0|Edgar,2,1|Edgar,3,0|Edgar,4,0|Eleonora,4,1");
+  EXPECT_EQ(LogMismatch(story, {{1, ET::FeelingHeartbroken, A::Ligeia, A::Edgar},
+                                {2, ET::FeelingHeartbroken, A::Eleonora, A::Edgar},
+                                {3, ET::Received_Miracle_Cure, A::Edgar, A::Edgar},
+                                {4, ET::FeelingHeartbroken, A::Edgar, A::Eleonora}}),
+            "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_EveryoneHeartbreaks, story, "3heartbreaks"));
+
+  const Story two = SolveLevel(LevelID::Demo_EveryoneHeartbreaks,
+                               "Marriage,Marriage,Graveyard|Edgar,0,0|Eleonora,0,1|Ligeia,1,0|Edgar,1,1|"
+                               "Eleonora,2,0|Edgar,2,1");
+  EXPECT_FALSE(Reaches(LevelID::Demo_EveryoneHeartbreaks, two, "3heartbreaks"));
+}
+
+TEST_F(ChapterLevels, JealousyOfTheRejectedKillsAtTheGrave) {
+  const Story story = SolveLevel(LevelID::Demo_Heartbreaks_Murder,
+                                 "Marriage,Marriage,Graveyard|Edgar,0,0|Eleonora,0,1|Tim,1,0|Edgar,1,1|"
+                                 "Tim,2,0|Eleonora,2,1");
+  EXPECT_EQ(LogMismatch(story, {Rejection(1, ET::Rejects_Marriage, A::Edgar, A::Tim,
+                                          Compatibility::AlreadyMarried, A::Eleonora),
+                                {1, ET::Hates, A::Tim, A::Eleonora,
+                                 {QH_EVENT_FIELD(hateReason, HateReason::Rejected_For_You)}},
+                                {2, ET::Murders, A::Tim, A::Eleonora,
+                                 {QH_EVENT_FIELD(murder_Reason, MurderReason::Jealousy)}},
+                                Hate(2, A::Eleonora, A::Tim, HateReason::Killed_Me)}),
+            "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_Heartbreaks_Murder, story, "murder"));
+}
+
+TEST_F(ChapterLevels, TheRejectedDrinksPoison) {
+  const Story story = SolveLevel(LevelID::Demo_RomeoJuliet_Poison,
+                                 "Marriage,Marriage,Poison|Edgar,0,0|Eleonora,0,1|Ligeia,1,0|Edgar,1,1|Ligeia,2,0");
+  EXPECT_EQ(LogMismatch(story, {Heartbreak(1, A::Ligeia, A::Edgar, HeartbreakReason::Rejection),
+                                {2, ET::DrinksPoisonFromShelfFor, A::Ligeia, A::Edgar}}),
+            "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_RomeoJuliet_Poison, story, "suicide"));
 }
 
 }  // namespace
