@@ -185,6 +185,24 @@ TEST(DungeonRules, TheMaskFoolsTheJailer) {
                   {1, ET::BelievesArrested, A::King, A::Prince}, {2, ET::Frees, A::King, A::Tim}}}});
 }
 
+TEST(GallowsRules, TheMaskFoolsTheExecutioner) {
+  // Tim kidnaps the Queen behind the prince's face; she hates the face, and once freed by the
+  // knight she has the innocent prince beheaded. The knight was told the same wrong name.
+  CheckStories({{"the queen beheads the prince for what Tim did",
+                 {A::Tim, A::Queen, A::Prince, A::Knight},
+                 "PrinceMask,Dungeon,Dungeon,Gallows|Tim,0,0|Tim,1,0|Queen,1,2|Knight,2,0|Queen,3,0",
+                 {{0, ET::Put_Mask_Of, A::Tim, A::Prince},
+                  Kidnap(1, A::Tim, A::Queen, A::None),
+                  Crimed(1, Crime::Kidnap, A::Queen, A::Queen, A::Prince, A::Queen),
+                  HateFor(1, HateReason::Kidnapped_Me, A::Queen, A::Prince),
+                  {2, ET::Frees, A::Knight, A::Queen},
+                  Crimed(2, Crime::Kidnap, A::Knight, A::Queen, A::Prince, A::Queen),
+                  Self(3, ET::Sit_On_Throne, A::Queen),
+                  Execution(3, A::Queen, A::Prince, MurderReason::Hate),
+                  {3, ET::Died, A::Prince, A::Prince, {QH_EVENT_FIELD(deathCause, DeathCause::Beheading)}}},
+                 {{3, ET::Executes, A::Queen, A::Tim}}}});
+}
+
 // Gallows: the one ordering sits at anchor 0; a played frame 1 after logged causes at frame 0.
 struct GallowsCase {
   const char* name;

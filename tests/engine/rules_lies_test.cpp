@@ -29,8 +29,9 @@ using testing::StoryBuilder;
 
 using A = ActorId;
 
-levels::LevelSpec Level(const std::vector<ActorId>& cast, std::initializer_list<Setting> settings = {}) {
-  levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).Settings(settings).spec;
+levels::LevelSpec Level(const std::vector<ActorId>& cast, const std::vector<Setting>& offered = {}) {
+  levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).spec;
+  for (Setting s : offered) level.toolbox.push_back({s, ActorId::None});
   for (ActorId id : cast) level.toolbox.push_back({Setting::Empty, id});
   return level;
 }
@@ -42,12 +43,13 @@ struct StoryCase {
   const char* arrangement;
   std::vector<ExpectedEvent> expected;
   std::vector<ExpectedEvent> absent = {};
+  std::vector<Setting> offered = {};  // settings of the toolbox, where a rule asks for them
 };
 
 void CheckStories(const std::vector<StoryCase>& cases) {
   for (const StoryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Story story = Solver::Solve(StoryConfig::FromText(c.arrangement), Level(c.cast));
+    const Story story = Solver::Solve(StoryConfig::FromText(c.arrangement), Level(c.cast, c.offered));
     EXPECT_EQ(LogMismatch(story, c.expected), "");
     for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNoneLike(story, row), "");
   }
@@ -186,6 +188,30 @@ TEST(InsultRules, FightsAndInsults) {
               {A::Romeo, A::Juliet});
 }
 
+TEST(LieRules, LiesEndInPoison) {
+  CheckStories({
+      {"slandered to Tim, Romeo drinks the wine Tim poisoned for him",
+       {A::Iago, A::Tim, A::Romeo},
+       "Lie_Slander,Poison,Study|Romeo,0,1|Tim,0,2|Tim,1,0|Romeo,2,0",
+       {Lie(0, ET::Slanders, A::Tim, A::Romeo, false), HateFor(0, HateReason::Someone_Spoke_Bad_About_Them, A::Tim, A::Romeo),
+        {1, ET::PoisonsWineFor, A::Tim, A::Romeo}, Self(2, ET::DrinksWine, A::Romeo),
+        {2, ET::Died, A::Romeo, A::Romeo, {QH_EVENT_FIELD(deathCause, DeathCause::Poisoning)}},
+        {2, ET::Murders, A::Tim, A::Romeo, {QH_EVENT_FIELD(murders_byAccident, false)}}},
+       {},
+       {Setting::Study}},
+      // Believing the lie breaks Juliet's heart; her death breaks Romeo's.
+      {"told Romeo died, Juliet takes poison for him, and then he for her",
+       {A::Iago, A::Romeo, A::Juliet},
+       "LoveDay,Lie_Death,Poison,Poison|Romeo,0,0|Juliet,0,1|Romeo,1,1|Juliet,1,2|Juliet,2,0|Romeo,3,0",
+       {{0, ET::HasLoveAffairWith, A::Juliet, A::Romeo}, Lie(1, ET::Lies_About_Death, A::Juliet, A::Romeo, true),
+        {1, ET::Believes_Died, A::Juliet, A::Romeo}, {1, ET::Heartbroken_By, A::Juliet, A::Romeo},
+        {2, ET::DrinksPoisonFromShelfFor, A::Juliet, A::Romeo},
+        {2, ET::Died, A::Juliet, A::Juliet, {QH_EVENT_FIELD(deathCause, DeathCause::Poisoning)}},
+        {2, ET::Heartbroken_By, A::Romeo, A::Juliet}, {3, ET::DrinksPoisonFromShelfFor, A::Romeo, A::Juliet},
+        {3, ET::Died, A::Romeo, A::Romeo}}},
+  });
+}
+
 // Forgiveness anchors: 0 confessing, 1 listening. Remorse and Amnesia: 0. The one insulted hates
 // the insulter and shows it whenever she sees him, too busy to forgive; her amnesia clears her
 // grudge but not his belief that he offended her.
@@ -271,6 +297,27 @@ TEST(RemorseRules, RemorseForEveryBelievedOffence) {
            {{1, ET::Remorseful_About, A::Romeo, A::Juliet}, Self(1, ET::I_Dont_Know_Man, A::Romeo)}},
       },
       {A::Romeo, A::Juliet, A::Maid});
+}
+
+TEST(RemorseRules, ARemorsefulThiefReturnsTheTreasureAndIsForgiven) {
+  // The merchant must have appeared for the thief to feel remorse about him.
+  CheckStories({{"stolen, regretted, returned, confessed, forgiven",
+                 {A::Merchant, A::Thief},
+                 "Castle,Treasure,Remorse,Treasure,Confession|Merchant,0,0|Thief,0,1|Thief,1,1|Thief,2,0|Thief,3,1|"
+                 "Thief,4,0|Merchant,4,1",
+                 {{1, ET::Steals_Treasure_From, A::Thief, A::Merchant},
+                  Crimed(1, Crime::Theft, A::Thief, A::Merchant, A::Thief, A::Thief),
+                  {2, ET::Remorseful_About, A::Thief, A::Merchant},
+                  {3, ET::Got_Treasure_From, A::Merchant, A::Thief}, {3, ET::Returns_Treasure_To, A::Thief, A::Merchant},
+                  {3, ET::Believes_Returned_Treasure_To, A::Thief, A::Merchant},
+                  Reported(4, Crime::Theft, A::Thief, A::Merchant, A::Merchant, A::Thief, A::Thief),
+                  {4, ET::Forgives, A::Merchant, A::Thief}},
+                 {HateFor(4, HateReason::Stole_My_Treasure, A::Merchant, A::Thief)}},
+                {"without remorse he keeps it",
+                 {A::Merchant, A::Thief},
+                 "Castle,Treasure,Treasure|Merchant,0,0|Thief,0,1|Thief,1,1|Thief,2,1",
+                 {{1, ET::Steals_Treasure_From, A::Thief, A::Merchant}},
+                 {{2, ET::Returns_Treasure_To, A::Thief, A::Merchant}}}});
 }
 
 TEST(AmnesiaRules, TheAmnesiacForgetsWhatHeWasTold) {
