@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace qh::platform {
@@ -168,9 +169,36 @@ struct Tri {
 
 void Camera3D::Render(const SceneObject& root) const {
   const int sw = Display::Width(), sh = Display::Height();
-  Display::Clear({0, 0, 0, 1});
   const Rect vp = Viewport(sw, sh);
-  Display::FillRect(vp, background);
+  std::vector<float> key = {static_cast<float>(sw), static_cast<float>(sh), fieldOfView, vp.x, vp.y, vp.width, vp.height};
+  const Mat4 view = ViewMatrix();
+  for (const auto& column : view.m) key.insert(key.end(), column.begin(), column.end());
+  if (key != background_.key || !background_.picture) {
+    // Redraw the background into its cache, the way the frame itself would draw it.
+    const Texture previous = Display::CurrentTarget();
+    if (background_.picture.Width() != sw || background_.picture.Height() != sh)
+      background_.picture = Texture::CreateTarget(sw, sh, TextureFormat::ARGB32, "3D background");
+    if (background_.picture) {
+      Display::SetTarget(background_.picture);
+      Display::Clear({0, 0, 0, 1});
+      Display::FillRect(vp, background);
+      DrawMeshes(root, vp, std::numeric_limits<int>::min(), -1);
+      Display::SetOpaque(background_.picture, true);
+      background_.key = key;
+    }
+    Display::SetTarget(previous);
+  }
+  if (background_.picture) {
+    Display::DrawTexture(background_.picture, {0, 0, static_cast<float>(sw), static_cast<float>(sh)});
+  } else {
+    Display::Clear({0, 0, 0, 1});
+    Display::FillRect(vp, background);
+    DrawMeshes(root, vp, std::numeric_limits<int>::min(), -1);
+  }
+  DrawMeshes(root, vp, 0, std::numeric_limits<int>::max());
+}
+
+void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue) const {
   const Mat4 view = ViewMatrix();
   const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
   const float sx = 1 / (tanHalf * (vp.width / vp.height)), sy = 1 / tanHalf;
@@ -178,6 +206,7 @@ void Camera3D::Render(const SceneObject& root) const {
   int seq = 0;
   root.VisitActive([&](const SceneObject& o) {
     if (!o.mesh || !o.mesh->enabled || o.mesh->triangles.size() < 3) return;
+    if (o.mesh->renderQueue < minQueue || o.mesh->renderQueue > maxQueue) return;
     const MeshRenderer& m = *o.mesh;
     const Mat4 modelView = view * o.WorldMatrix();
     struct P {

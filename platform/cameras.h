@@ -64,11 +64,22 @@ class Camera3D {
   Vector3 ScreenToWorldPoint(Vector3 screenAndDepth, int screenWidth, int screenHeight) const;
   Vector3 WorldToScreenPoint(Vector3 world, int screenWidth, int screenHeight) const;
 
-  // Clears the current display target and draws every active mesh under `root`.
+  // Clears the current display target and draws every active mesh under `root`. Meshes of a
+  // render queue below 0 are background: drawn once into a cached picture, which is reused
+  // while the camera, its field of view and the target size stay the same. Call
+  // InvalidateBackground after changing a background mesh.
   void Render(const SceneObject& root) const;
+  void InvalidateBackground() const { background_.key.clear(); }
 
  private:
+  struct BackgroundCache {
+    std::vector<float> key;
+    Texture picture;
+  };
+  // Draws the meshes whose queue is in [minQueue, maxQueue].
+  void DrawMeshes(const SceneObject& root, const Rect& viewport, int minQueue, int maxQueue) const;
   Vector2 letterbox_{0, 0};
+  mutable BackgroundCache background_;
 };
 
 }  // namespace qh::platform

@@ -94,6 +94,24 @@ bool WritePNG(const std::vector<std::uint32_t>& pixels, int w, int h, const std:
   return ok;
 }
 
+// Whether every pixel of the picture is fully opaque.
+bool IsOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba) return false;
+  bool opaque = true;
+  for (int y = 0; y < rgba->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+    for (int x = 0; x < rgba->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_FreeSurface(rgba);
+  return opaque;
+}
+
 }  // namespace
 
 std::optional<Image> ReadPNGFile(const std::string& path) {
@@ -127,9 +145,13 @@ Texture Texture::FromPNG(std::span<const std::uint8_t> bytes, const std::string&
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(State().renderer, surface);
   const int w = surface->w, h = surface->h;
+  const bool opaque = IsOpaque(surface);
   SDL_FreeSurface(surface);
   if (!t) LogError("picture " + what + " makes no texture: " + SDL_GetError());
-  return Wrap(t, w, h, false, what);
+  Texture texture = Wrap(t, w, h, false, what);
+  // The software renderer draws an opaque picture much faster without blending.
+  if (t && opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  return texture;
 }
 
 Texture Texture::FromPixels(int width, int height, std::span<const std::uint32_t> rgba, const std::string& name) {
@@ -146,7 +168,9 @@ Texture Texture::CreateTarget(int width, int height, TextureFormat format, const
   const Uint32 f = format == TextureFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
   SDL_Texture* t = SDL_CreateTexture(State().renderer, f, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!t) LogWarning("render texture " + name + " not created: " + SDL_GetError());
-  return Wrap(t, width, height, true, name);
+  Texture texture = Wrap(t, width, height, true, name);
+  if (t && format == TextureFormat::RGB565) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  return texture;
 }
 
 int Texture::Width() const { return impl_ ? impl_->width : 0; }
@@ -307,7 +331,20 @@ void DrawQuad(const Texture& texture, Rect source, const std::array<Vector2, 4>&
 }
 
 void DrawTexture(const Texture& texture, Rect d, Color tint) {
-  DrawQuad(texture, {}, {Vector2{d.x, d.y}, {d.xMax(), d.y}, {d.xMax(), d.yMax()}, {d.x, d.yMax()}}, tint);
+  SDL_Texture* t = Raw(texture);
+  if (!t || !State().renderer) return;
+  // A straight copy: the software renderer's fast path, far cheaper than two triangles.
+  const SDL_Color c = ToSDL(tint);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  const SDL_FRect r{d.x, d.y, d.width, d.height};
+  SDL_RenderCopyF(State().renderer, t, nullptr, &r);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+}
+
+void SetOpaque(const Texture& texture, bool opaque) {
+  if (SDL_Texture* t = Raw(texture)) SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {

@@ -125,7 +125,10 @@ void FillRect(Rect pixels, Color color);
 // `source` in texture pixels (whole texture when width is 0); corners of the destination in
 // target pixels: top-left, top-right, bottom-right, bottom-left of the source.
 void DrawQuad(const Texture& texture, Rect source, const std::array<Vector2, 4>& corners, Color tint);
+// An upright copy of the whole texture (fast), tinted.
 void DrawTexture(const Texture& texture, Rect destination, Color tint = {1, 1, 1, 1});
+// Opaque textures are copied without blending, which the software renderer does much faster.
+void SetOpaque(const Texture& texture, bool opaque);
 // Triangles, three indices each; no depth test: callers sort back to front.
 void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 // Shows the back buffer.

@@ -253,5 +253,37 @@ TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
   EXPECT_EQ(At(screen.ReadPixels(), 32, 16, 16), 0x00FF00u);  // culled: the far quad shows
 }
 
+TEST_F(RenderTest, BackgroundMeshesAreCachedUntilTheCameraMoves) {
+  Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
+  SceneObject root("root");
+  SceneObject& eye = root.AddChild("camera");
+  eye.localPosition = {0, 0, -5};
+  Camera3D cam;
+  cam.object = &eye;
+  cam.fieldOfView = 20;
+  SceneObject& floor = root.AddChild("floor");
+  MeshRenderer& m = floor.AddMesh();
+  m.vertices = {{{-1, -1, 0}, {0, 1}}, {{1, -1, 0}, {1, 1}}, {{1, 1, 0}, {1, 0}}, {{-1, 1, 0}, {0, 0}}};
+  m.triangles = {0, 1, 2, 0, 2, 3};
+  m.texture = Solid({1, 0, 0, 1}, 2, 2)->texture;
+  m.renderQueue = -1;
+  auto draw = [&] {
+    Display::SetTarget(screen);
+    cam.Render(root);
+    Display::SetTarget({});
+    return At(screen.ReadPixels(), 32, 16, 16);
+  };
+  EXPECT_EQ(draw(), 0x0000FFu);
+  // A change to a background mesh alone shows only once the cache is invalidated...
+  m.texture = Solid({0, 1, 0, 1}, 2, 2)->texture;
+  EXPECT_EQ(draw(), 0x0000FFu);
+  cam.InvalidateBackground();
+  EXPECT_EQ(draw(), 0x00FF00u);
+  // ...while a camera move redraws it by itself.
+  m.texture = Solid({0, 0, 1, 1}, 2, 2)->texture;
+  eye.localPosition.x = 0.1f;
+  EXPECT_EQ(draw(), 0xFF0000u);
+}
+
 }  // namespace
 }  // namespace qh::platform
