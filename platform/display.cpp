@@ -203,7 +203,7 @@ bool Open(const DisplayOptions& options) {
     LogError(std::string("no video: ") + SDL_GetError());
     return false;
   }
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = 0;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   int w = options.width, h = options.height;
   if (!options.windowed && !options.hidden) {

@@ -134,7 +134,6 @@ void Quillhaven::Start() {
   }
   // 8.
   LoadSettings(settingsPath, settings, [this](bool fullScreen) { ApplyScreen(fullScreen); });
-  platform::Audio::SetMusicVolume(std::min(settings.musicVolume, 1.0f));
   // 9.
   stationaryPageTexture = CreateCameraRenderTexture("StationaryPageTexture");
   camera2DRenderTexture = CreateCameraRenderTexture("CameraTexture");

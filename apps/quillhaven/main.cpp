@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "shell/program_options.h"
 #include "shell/quillhaven.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   if (!Display::Open({.width = options->width, .height = options->height, .windowed = options->windowed})) return 1;
   platform::Audio::Open();
   platform::Time::SetFixedStep(options->fixedStep);
+  platform::Random::InitState(options->fixedStep ? 1u : static_cast<std::uint32_t>(Application::WallSeconds() * 1e6));
 
   shell::QuillhavenOptions gameOptions;
   gameOptions.dataDir = platform::ResolveDataDir(options->dataDir);

@@ -11,6 +11,7 @@
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/routines.h"
 #include "support/log_capture.h"
@@ -246,6 +247,26 @@ TEST(Resources, LoadByPathWithTheKindsExtension) {
   EXPECT_EQ(Resources::LoadText("a/note"), "hello");
   EXPECT_FALSE(Resources::LoadBytes("a/note"));
   EXPECT_FALSE(Resources::LoadTexture("a/missing"));
+}
+
+TEST(Random, StaysInRangeAndReplaysFromASeed) {
+  Random::InitState(7);
+  std::vector<int> first;
+  for (int i = 0; i < 200; ++i) {
+    const int n = Random::Range(3, 6);
+    ASSERT_GE(n, 3);
+    ASSERT_LT(n, 6);
+    first.push_back(n);
+    const float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(Random::Range(4, 4), 4);
+  Random::InitState(7);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(Random::Range(3, 6), first[static_cast<std::size_t>(i)]);
+    Random::Range(-1.0f, 1.0f);
+  }
 }
 
 }  // namespace
