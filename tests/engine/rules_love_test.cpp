@@ -657,5 +657,26 @@ TEST_F(ChapterLevels, TheRejectedDrinksPoison) {
   EXPECT_TRUE(Reaches(LevelID::Demo_RomeoJuliet_Poison, story, "suicide"));
 }
 
+TEST_F(ChapterLevels, TheFreedQueenMarriesHerRescuer) {
+  const Story story = SolveLevel(LevelID::Demo_Suitors_Rescue,
+                                 "Dungeon,Dungeon,Marriage|Tim,0,0|Queen,0,2|Albert,1,0|Queen,2,0|Albert,2,1");
+  EXPECT_EQ(LogMismatch(story, {{0, ET::Kidnaps, A::Tim, A::Queen},
+                                {1, ET::Frees, A::Albert, A::Queen},
+                                {1, ET::FallsInLoveWith, A::Queen, A::Albert},
+                                Marries(2, A::Queen, A::Albert, false),
+                                Marries(2, A::Albert, A::Queen, false),
+                                {2, ET::Takes_Crown_From, A::Albert, A::Queen,
+                                 {QH_EVENT_FIELD(tookCrownFrom_Marriage, true)}}}),
+            "");
+  EXPECT_TRUE(Reaches(LevelID::Demo_Suitors_Rescue, story, "main"));
+
+  // Without the rescue the proud Queen will not have him.
+  const Story proud = SolveLevel(LevelID::Demo_Suitors_Rescue, "Marriage|Queen,0,0|Albert,0,1");
+  EXPECT_EQ(LogMismatch(proud, {Rejection(0, ET::Rejects_Marriage, A::Queen, A::Albert,
+                                          Compatibility::Unimpressed, A::None)}),
+            "");
+  EXPECT_FALSE(Reaches(LevelID::Demo_Suitors_Rescue, proud, "main"));
+}
+
 }  // namespace
 }  // namespace qh::engine
