@@ -57,6 +57,10 @@ void PumpEvents(InputState& input) {
         if (!e.key.repeat) input.PressKey(KeyOf(e.key.keysym.sym));
         break;
       case SDL_KEYUP: input.ReleaseKey(KeyOf(e.key.keysym.sym)); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) input.SetPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) input.SetPaused(false);
+        break;
       default: break;
     }
   }

@@ -14,6 +14,7 @@ void InputState::BeginFrame() {
   snapshot_.buttonDown = {};
   snapshot_.buttonUp = {};
   snapshot_.keyDown = {};
+  snapshot_.pauseChanged.reset();
 }
 
 void InputState::MoveTo(util::Vector2 p) { snapshot_.pointer = p; }

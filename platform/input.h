@@ -34,6 +34,7 @@ struct InputSnapshot {
   std::array<bool, util::EnumCount<Key>()> keyHeld{};
   std::array<bool, util::EnumCount<Key>()> keyDown{};
   bool quitRequested = false;
+  std::optional<bool> pauseChanged;      // the window was hidden (true) or shown again (false)
 
   bool Held(MouseButton b) const { return buttonHeld[static_cast<int>(b)]; }
   bool Down(MouseButton b) const { return buttonDown[static_cast<int>(b)]; }
@@ -53,6 +54,7 @@ class InputState {
   void PressKey(Key k);
   void ReleaseKey(Key k);
   void RequestQuit() { snapshot_.quitRequested = true; }
+  void SetPaused(bool paused) { snapshot_.pauseChanged = paused; }
   const InputSnapshot& Snapshot() const { return snapshot_; }
 
  private:

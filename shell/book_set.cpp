@@ -54,12 +54,15 @@ void BookSet::Build(SceneObject& root) {
     for (MeshVertex& vx : m.vertices) vx.uv = {vx.uv.x / 3, vx.uv.y / 3};
   }
   book = &root.AddChild("book");
+  shadow = &book->AddChild("shadow");
+  shadow->AddMesh().doubleSided = false;
   coverHinges = &book->AddChild("cover hinges");
   coverHinges->localEulerAngles = {90, 0, 0};
 
   auto cover = [&](const char* name, bool left) {
     SceneObject& c = coverHinges->AddChild(name);
     MeshRenderer& m = c.AddMesh();
+    m.renderQueue = 1;
     // Outside and inside of the board; the cover's own -y runs from the spine to its edge.
     m.texture = Picture("book_cover_inside");
     m.backTexture = Picture("book_cover");
@@ -76,7 +79,7 @@ void BookSet::Build(SceneObject& root) {
   {
     MeshRenderer& m = closedBlock->AddMesh();
     m.texture = Picture("page_paper");
-    m.renderQueue = 1;
+    m.renderQueue = 2;
     constexpr float y0 = 0.005f, y1 = kBlockHeight + 0.015f, x0 = 0.0f, x1 = kPageWidth, z0 = -kPageHalfHeight,
                     z1 = kPageHalfHeight;
     const Vector3 p[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
@@ -89,7 +92,7 @@ void BookSet::Build(SceneObject& root) {
 
   pageMesh = &book->AddChild("page mesh");
   pageMesh->AddMesh().doubleSided = false;
-  pageMesh->mesh->renderQueue = 1;  // on the boards
+  pageMesh->mesh->renderQueue = 2;  // on the boards
 
   auto pageCollider = [&](const char* name, float side) {
     SceneObject& c = book->AddChild(name);
@@ -150,7 +153,27 @@ void BookSet::LayPages(float leftAngle, float rightAngle, const Texture& pageTex
 
 void BookSet::ShowClosed(bool closed) {
   // Folded over, the left board lies on the pages; opened, under them.
-  bookCoverLeft->mesh->renderQueue = closed ? 2 : 0;
+  bookCoverLeft->mesh->renderQueue = closed ? 3 : 1;
+  // The shadow falls away from the light, behind and to the right of the book: a soft ring
+  // from the book's edge outwards (under the book nothing needs drawing).
+  MeshRenderer& m = *shadow->mesh;
+  const float x0 = closed ? 0.0f : -kPageWidth - 0.06f, x1 = kPageWidth + 0.06f, z0 = -kPageHalfHeight - 0.06f,
+              z1 = kPageHalfHeight + 0.06f;
+  constexpr float kDx = 0.06f, kDz = 0.07f, kSoft = 0.1f, kY = 0.002f;
+  const platform::Color dark{0, 0, 0, 0.45f}, clear{0, 0, 0, 0};
+  m.vertices = {{{x0, kY, z0}, {}, dark},
+                {{x1, kY, z0}, {}, dark},
+                {{x1, kY, z1}, {}, dark},
+                {{x0, kY, z1}, {}, dark},
+                {{x0 + kDx - kSoft, kY, z0 + kDz - kSoft}, {}, clear},
+                {{x1 + kDx + kSoft, kY, z0 + kDz - kSoft}, {}, clear},
+                {{x1 + kDx + kSoft, kY, z1 + kDz + kSoft}, {}, clear},
+                {{x0 + kDx - kSoft, kY, z1 + kDz + kSoft}, {}, clear}};
+  m.triangles.clear();
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    m.triangles.insert(m.triangles.end(), {4 + i, 4 + j, j, 4 + i, j, i});
+  }
   closedBlock->activeSelf = closed;
   bookCollider->activeSelf = closed;
   pageMesh->activeSelf = !closed;

@@ -18,6 +18,7 @@ struct BookSet {
 
   platform::SceneObject* table = nullptr;
   platform::SceneObject* book = nullptr;
+  platform::SceneObject* shadow = nullptr;  // soft shadow of the book on the table
   platform::SceneObject* coverHinges = nullptr;  // turns the covers' own axes onto the spine
   platform::SceneObject* bookCoverLeft = nullptr;
   platform::SceneObject* bookCoverRight = nullptr;

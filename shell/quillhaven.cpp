@@ -273,6 +273,7 @@ void Quillhaven::Update() {
   if (keys.Down(Key::R)) EraseSavegameKeepingABackup();
   DeveloperKeys();
   // 7.
+  if (keys.pauseChanged) perf.OnApplicationPause(*keys.pauseChanged);
   perf.Update(dt, platform::Time::TargetFrameRate(), keys.Down(Key::Semicolon));
   AdaptQuality();
 }

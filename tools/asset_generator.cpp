@@ -251,8 +251,16 @@ int main(int argc, char** argv) {
   g.SavePicture(Picture(256, 256, [](float w, float h) {
                   for (int i = 0; i < 16; ++i) {
                     const float shade = 0.36f + 0.05f * static_cast<float>((i * 7) % 5);
-                    Display::FillRect({0, static_cast<float>(i) * h / 16, w, h / 16},
-                                      {shade, shade * 0.62f, shade * 0.36f, 1});
+                    const float y = static_cast<float>(i) * h / 16;
+                    Display::FillRect({0, y, w, h / 16}, {shade, shade * 0.62f, shade * 0.36f, 1});
+                    // Grain: thin darker streaks along each board, and the joint between boards.
+                    for (int k = 0; k < 3; ++k) {
+                      const float gy = y + h / 16 * (0.2f + 0.3f * static_cast<float>(k));
+                      const float gx = static_cast<float>((i * 37 + k * 53) % 200);
+                      Display::FillRect({gx, gy, 40 + static_cast<float>((i * 11 + k * 17) % 60), 1},
+                                        {shade * 0.8f, shade * 0.5f, shade * 0.29f, 1});
+                    }
+                    Display::FillRect({0, y, w, 1}, {0.2f, 0.12f, 0.07f, 1});
                   }
                 }),
                 stills / "table.png");
