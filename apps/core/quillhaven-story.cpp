@@ -1,0 +1,893 @@
+// quillhaven-story: the story workbench. Lists the book's levels and settings, solves an
+// arrangement and shows everything the rules made of it, answers arrangements in bulk for other
+// tools, and runs the solution finder headless. Readable text by default, JSON with --json.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "apps/core/json_writer.h"
+#include "engine/solver.h"
+#include "levels/campaign.h"
+#include "levels/solution_finder.h"
+#include "levels/texts.h"
+#include "story/records.h"
+#include "story/vocabulary.h"
+#include "util/enum.h"
+#include "util/text.h"
+
+namespace {
+
+using namespace qh;
+using namespace qh::story;
+using levels::LevelSpec;
+using apps::JsonWriter;
+
+// Longer lines cannot be arrangements of any level; they are refused before anything reads them.
+constexpr std::size_t kMaxLine = 4096;
+
+template <class E>
+std::string_view Name(E e) {
+  if (util::IsDefined(e)) return EnumNamesOf(e)[static_cast<std::size_t>(e)];
+  return "?";
+}
+
+void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+int Usage(int code) {
+  Err("usage:\n"
+      "  quillhaven-story levels [--json]\n"
+      "  quillhaven-story settings [--json]\n"
+      "  quillhaven-story solve LEVEL ARRANGEMENT [--json]\n"
+      "  quillhaven-story solve --batch [--json] [--log]   (lines \"LEVEL ARRANGEMENT\" on stdin)\n"
+      "  quillhaven-story find LEVEL [--random] [--seconds N] [--compress] [--jobs N] [--seed N] [--json]\n"
+      "    the ordered search runs until every main goal is found or the space is exhausted;\n"
+      "    the random search stops after 10 seconds unless --seconds says otherwise\n");
+  return code;
+}
+
+int Fail(const std::string& message) {
+  Err("quillhaven-story: " + message + "\n");
+  return 1;
+}
+
+// ---- Arguments ---------------------------------------------------------------------------------
+
+struct Args {
+  std::vector<std::string_view> positional;
+  std::vector<std::string_view> flags;
+  std::vector<std::pair<std::string_view, std::string_view>> values;
+  std::string error;
+
+  bool Has(std::string_view flag) const {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+  }
+  std::optional<std::string_view> Value(std::string_view name) const {
+    for (const auto& [k, v] : values)
+      if (k == name) return v;
+    return std::nullopt;
+  }
+};
+
+Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> flags,
+               std::initializer_list<std::string_view> valued) {
+  Args args;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a.size() > 2 && a.substr(0, 2) == "--") {
+      if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
+        args.flags.push_back(a);
+      } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+        if (i + 1 >= argc) {
+          args.error = std::string(a) + " needs a value";
+          return args;
+        }
+        args.values.emplace_back(a, argv[++i]);
+      } else {
+        args.error = "unknown option " + std::string(a);
+        return args;
+      }
+    } else {
+      args.positional.push_back(a);
+    }
+  }
+  return args;
+}
+
+// ---- Looking things up ---------------------------------------------------------------------------
+
+const LevelSpec* FindLevel(std::string_view name) {
+  const LevelID id = util::ParseEnum(name, LevelID::Invalid);
+  if (id == LevelID::Invalid) return nullptr;
+  return levels::Campaign::Find(id);
+}
+
+std::string Quote(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  std::string q = "\"";
+  q += text.size() > kShown ? std::string(text.substr(0, kShown)) + "..." : std::string(text);
+  return q + "\"";
+}
+
+bool IsSecret(const LevelSpec& spec, const std::string& id) {
+  return std::any_of(spec.secrets.begin(), spec.secrets.end(),
+                     [&](const levels::LevelGoalSpec& g) { return g.id == id; });
+}
+
+// What Sanitize changed, for the warning a person reads.
+std::vector<std::string> DescribeSanitize(const StoryConfig& before, const StoryConfig& after) {
+  std::vector<std::string> changes;
+  if (before.settings.size() != after.settings.size())
+    changes.push_back(std::to_string(before.settings.size()) + " frame(s) given, the level has " +
+                      std::to_string(after.settings.size()));
+  for (std::size_t i = 0; i < std::min(before.settings.size(), after.settings.size()); ++i)
+    if (before.settings[i] != after.settings[i])
+      changes.push_back("frame " + std::to_string(i) + ": " + std::string(Name(before.settings[i])) +
+                        " is not offered here, it shows " + std::string(Name(after.settings[i])));
+  // Sanitize only removes actors and keeps the others in order.
+  std::size_t j = 0;
+  for (const Actor& a : before.placedChars) {
+    if (j < after.placedChars.size() && after.placedChars[j] == a) {
+      ++j;
+      continue;
+    }
+    changes.push_back("removed " + std::string(Name(a.id)) + "," + std::to_string(a.frame) + "," +
+                      std::to_string(a.anchor));
+  }
+  return changes;
+}
+
+// ---- Events --------------------------------------------------------------------------------------
+
+// Calls f(name, value) for every detail field of the event that is not at its default.
+template <class F>
+void ForEachDetail(const Event& e, F&& f) {
+  static const Event kDefault{};
+#define QH_DETAIL(field) \
+  if (!(e.field == kDefault.field)) f(#field, e.field);
+  QH_DETAIL(lookingAt)
+  QH_DETAIL(heartbreakReason)
+  QH_DETAIL(hateReason)
+  QH_DETAIL(murder_Reason)
+  QH_DETAIL(murder_MaskMistake)
+  QH_DETAIL(execution_MaskMistake)
+  QH_DETAIL(murder_ThinkingAbout)
+  QH_DETAIL(believesWasArrestedBy)
+  QH_DETAIL(envyReason)
+  QH_DETAIL(familyRelation)
+  QH_DETAIL(believesRelative_relation)
+  QH_DETAIL(suicidedFor)
+  QH_DETAIL(liedAbout)
+  QH_DETAIL(hurtfulLie)
+  QH_DETAIL(believesCrimed)
+  QH_DETAIL(reportsCrime)
+  QH_DETAIL(deathCause)
+  QH_DETAIL(shocked_Type)
+  QH_DETAIL(shocked_ThinkingAbout)
+  QH_DETAIL(drankPoisonBecauseOf)
+  QH_DETAIL(kidnaps_KidnapperDisguisedAs)
+  QH_DETAIL(showExpression)
+  QH_DETAIL(showExpression_BalloonType)
+  QH_DETAIL(showExpression_BalloonChar)
+  QH_DETAIL(marriage_loveless)
+  QH_DETAIL(rejection_SadRejection)
+  QH_DETAIL(rejectedFor)
+  QH_DETAIL(rejectionReason)
+  QH_DETAIL(buriesAliveOnPurpose)
+  QH_DETAIL(murders_byAccident)
+  QH_DETAIL(reportingVampire)
+  QH_DETAIL(givesStakeSad)
+  QH_DETAIL(givesStakeTellToKill)
+  QH_DETAIL(showGarlicSad)
+  QH_DETAIL(forgivingOffenseType)
+  QH_DETAIL(believesInfidelity_Lover)
+  QH_DETAIL(believesInfidelity_Spouse)
+  QH_DETAIL(confesses_infidelityWith)
+  QH_DETAIL(tookCrownFrom_Marriage)
+#undef QH_DETAIL
+}
+
+void JsonValue(JsonWriter& w, bool v) { w.Bool(v); }
+template <util::NamedEnum E>
+void JsonValue(JsonWriter& w, E v) { w.String(Name(v)); }
+void JsonValue(JsonWriter& w, const OrderedSet<ActorId>& set) {
+  w.BeginArray();
+  for (ActorId id : set) w.String(Name(id));
+  w.EndArray();
+}
+void JsonValue(JsonWriter& w, const BelievesCrimed& c) {
+  w.BeginObject();
+  w.Key("crime").String(Name(c.crime));
+  w.Key("victim").String(Name(c.victim));
+  w.Key("criminal").String(Name(c.criminal));
+  w.Key("reportedBy").String(Name(c.reportedBy));
+  w.Key("wasAnAccident").Bool(c.wasAnAccident);
+  w.Key("frame").Int(c.frame);
+  w.EndObject();
+}
+
+std::string TextValue(bool v) { return v ? "true" : "false"; }
+template <util::NamedEnum E>
+std::string TextValue(E v) { return std::string(Name(v)); }
+std::string TextValue(const OrderedSet<ActorId>& set) {
+  std::string t = "[";
+  for (ActorId id : set) t += (t.size() > 1 ? "," : "") + std::string(Name(id));
+  return t + "]";
+}
+std::string TextValue(const BelievesCrimed& c) {
+  return "{" + std::string(Name(c.crime)) + " of " + std::string(Name(c.victim)) + " by " +
+         std::string(Name(c.criminal)) + ", reported by " + std::string(Name(c.reportedBy)) +
+         (c.wasAnAccident ? ", accident" : "") + "}";
+}
+
+void JsonEvent(JsonWriter& w, const Event& e) {
+  w.BeginObject();
+  w.Key("type").String(Name(e.type));
+  w.Key("source").String(Name(e.source));
+  w.Key("target").String(Name(e.target));
+  ForEachDetail(e, [&](const char* name, const auto& value) {
+    w.Key(name);
+    JsonValue(w, value);
+  });
+  w.EndObject();
+}
+
+std::string TextEvent(const Event& e) {
+  std::string t = std::string(Name(e.type)) + " " + std::string(Name(e.source)) + " -> " +
+                  std::string(Name(e.target));
+  ForEachDetail(e, [&](const char* name, const auto& value) {
+    t += "  ";
+    t += name;
+    t += '=';
+    t += TextValue(value);
+  });
+  return t;
+}
+
+// ---- levels and settings ---------------------------------------------------------------------------
+
+void JsonSettings(JsonWriter& w, const std::vector<Setting>& settings) {
+  w.BeginArray();
+  for (Setting s : settings) w.String(Name(s));
+  w.EndArray();
+}
+
+std::string JoinNames(const std::vector<Setting>& settings) {
+  std::string t;
+  for (Setting s : settings) t += (t.empty() ? "" : ",") + std::string(Name(s));
+  return t;
+}
+
+int Levels(const Args& args) {
+  const auto& all = levels::Campaign::Data().levels;
+  std::string out;
+  if (args.Has("--json")) {
+    JsonWriter w(out);
+    w.BeginArray();
+    for (const auto& level : all) {
+      w.BeginObject();
+      w.Key("id").String(Name(level->id));
+      w.Key("frames").Int(level->frames);
+      w.Key("tutorial").String(Name(level->tutorial));
+      w.Key("startingSettings");
+      JsonSettings(w, level->startingSettings);
+      w.Key("fixedSettings");
+      if (level->fixedSettings) JsonSettings(w, *level->fixedSettings);
+      else w.Null();
+      w.Key("toolbox").BeginArray();
+      for (const levels::ToolSpec& tool : level->toolbox) {
+        w.BeginObject();
+        if (tool.IsActor()) w.Key("actor").String(Name(tool.actorid));
+        else w.Key("setting").String(Name(tool.setting));
+        w.EndObject();
+      }
+      w.EndArray();
+      for (const char* key : {"goals", "secrets"}) {
+        w.Key(key).BeginArray();
+        for (const auto& g : std::string_view(key) == "goals" ? level->goals : level->secrets) {
+          w.BeginObject();
+          w.Key("id").String(g.id);
+          w.Key("description").String(g.description);
+          w.EndObject();
+        }
+        w.EndArray();
+      }
+      w.EndObject();
+    }
+    w.EndArray();
+    out += '\n';
+  } else {
+    for (const auto& level : all) {
+      out += std::string(Name(level->id)) + ": " + std::to_string(level->frames) + " frames, tutorial " +
+             std::string(Name(level->tutorial)) + "\n";
+      out += "  starting settings: " + JoinNames(level->startingSettings) + "\n";
+      if (level->fixedSettings) out += "  fixed settings: " + JoinNames(*level->fixedSettings) + "\n";
+      out += "  toolbox:";
+      for (const levels::ToolSpec& tool : level->toolbox)
+        out += " " + std::string(tool.IsActor() ? Name(tool.actorid) : Name(tool.setting));
+      out += "\n";
+      for (const auto& g : level->goals) out += "  goal " + g.id + ": " + g.description + "\n";
+      for (const auto& g : level->secrets) out += "  secret " + g.id + ": " + g.description + "\n";
+    }
+  }
+  Out(out);
+  return 0;
+}
+
+int Settings(const Args& args) {
+  std::string out;
+  const bool json = args.Has("--json");
+  JsonWriter w(out);
+  if (json) w.BeginArray();
+  for (Setting s : util::EnumValues<Setting>()) {
+    const auto anchors = story::Solver::SettingAnchors(s);
+    const auto label = levels::Texts::SettingLabel(s);
+    if (json) {
+      w.BeginObject();
+      w.Key("setting").String(Name(s));
+      w.Key("label");
+      if (label) w.String(*label);
+      else w.Null();
+      w.Key("anchors").BeginArray();
+      for (std::size_t i = 0; i < anchors.size(); ++i) {
+        w.BeginObject();
+        w.Key("type").String(Name(anchors[i]));
+        w.Key("holdsCharacters").Bool(story::Solver::CanAnchorTypeHoldCharacters(s, static_cast<int>(i)));
+        w.EndObject();
+      }
+      w.EndArray();
+      w.EndObject();
+    } else {
+      out += std::string(Name(s)) + (label ? " (" + *label + ")" : "") + ":";
+      for (std::size_t i = 0; i < anchors.size(); ++i) {
+        out += " " + std::to_string(i) + "=" + std::string(Name(anchors[i]));
+        if (!story::Solver::CanAnchorTypeHoldCharacters(s, static_cast<int>(i))) out += "(props)";
+      }
+      out += "\n";
+    }
+  }
+  if (json) {
+    w.EndArray();
+    out += '\n';
+  }
+  Out(out);
+  return 0;
+}
+
+// ---- solve -----------------------------------------------------------------------------------------
+
+// One arrangement read, sanitized, solved and evaluated.
+struct Solved {
+  const LevelSpec* spec = nullptr;
+  StoryConfig config;  // sanitized
+  std::string arrangement;
+  std::vector<std::string> changes;  // what Sanitize changed
+  Story story;
+  std::vector<std::string> goals;
+  std::vector<std::string> secrets;
+  std::vector<Achievement> achievements;
+};
+
+// Empty on success; otherwise the reason the input cannot be answered.
+std::string SolveOne(std::string_view levelName, std::string_view text, bool describeChanges, Solved& out) {
+  if (text.size() > kMaxLine) return "arrangement is longer than " + std::to_string(kMaxLine) + " characters";
+  out.spec = FindLevel(levelName);
+  if (!out.spec) return "unknown level " + Quote(levelName);
+  try {
+    out.config = StoryConfig::FromText(text);
+  } catch (const StoryTextError& e) {
+    return std::string("malformed arrangement: ") + e.what();
+  }
+  if (describeChanges) {
+    const StoryConfig given = out.config;
+    out.config.Sanitize(out.spec);
+    out.changes = DescribeSanitize(given, out.config);
+  } else {
+    out.config.Sanitize(out.spec);
+  }
+  out.arrangement = out.config.ToText();
+  try {
+    out.story = engine::Solver::Solve(out.config, *out.spec);
+  } catch (const std::exception& e) {
+    return std::string("the rules failed on this arrangement: ") + e.what();
+  }
+  for (const std::string& id : out.spec->Evaluate(out.story).goals)
+    (IsSecret(*out.spec, id) ? out.secrets : out.goals).push_back(id);
+  for (const levels::SecretSpec* a : levels::Campaign::EvaluateGlobalAchievements(out.story))
+    out.achievements.push_back(a->id);
+  return {};
+}
+
+void JsonIds(JsonWriter& w, const std::vector<std::string>& ids) {
+  w.BeginArray();
+  for (const std::string& id : ids) w.String(id);
+  w.EndArray();
+}
+
+void JsonAchievements(JsonWriter& w, const std::vector<Achievement>& list) {
+  w.BeginArray();
+  for (Achievement a : list) w.String(Name(a));
+  w.EndArray();
+}
+
+std::string JoinIds(const std::vector<std::string>& ids) {
+  std::string t;
+  for (const std::string& id : ids) t += (t.empty() ? "" : ",") + id;
+  return t;
+}
+
+std::string JoinAchievements(const std::vector<Achievement>& list) {
+  std::string t;
+  for (Achievement a : list) t += (t.empty() ? "" : ",") + std::string(Name(a));
+  return t;
+}
+
+void WarnChanges(const Solved& s, std::string_view context) {
+  if (s.changes.empty()) return;
+  std::string t = "quillhaven-story: warning: ";
+  t += context;
+  t += "the arrangement was adjusted to the level:";
+  for (const std::string& c : s.changes) t += "\n  " + c;
+  Err(t + "\n");
+}
+
+void WriteSolveJson(std::string& out, const Solved& s) {
+  JsonWriter w(out);
+  w.BeginObject();
+  w.Key("level").String(Name(s.spec->id));
+  w.Key("arrangement").String(s.arrangement);
+  w.Key("frames").BeginArray();
+  for (int f = 0; f < s.story.FrameCount(); ++f) {
+    w.BeginObject();
+    w.Key("setting").String(Name(s.story.settings[static_cast<std::size_t>(f)]));
+    w.Key("actors").BeginArray();
+    for (const Actor& a : s.story.actors) {
+      if (a.frame != f || a.anchor < 0) continue;
+      w.BeginObject();
+      w.Key("id").String(Name(a.id));
+      w.Key("anchor").Int(a.anchor);
+      w.Key("fixed").Bool(a.fixedToFrame);
+      w.EndObject();
+    }
+    w.EndArray();
+    w.Key("events").BeginArray();
+    for (const Event& e : s.story.events)
+      if (e.frame == f) JsonEvent(w, e);
+    w.EndArray();
+    w.Key("expressions").BeginArray();
+    for (const ExpressionEntry& x : s.story.expressions) {
+      if (x.frame != f) continue;
+      w.BeginObject();
+      w.Key("id").String(Name(x.id));
+      w.Key("type").String(Name(x.expression.type));
+      w.Key("lookingAt").String(Name(x.expression.lookingAt));
+      w.Key("balloonType").String(Name(x.expression.balloonType));
+      w.Key("balloonCharacter").String(Name(x.expression.balloonCharacter));
+      w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("toolboxEvents").BeginArray();
+  for (const Event& e : s.story.events)
+    if (e.frame == -1) JsonEvent(w, e);
+  w.EndArray();
+  w.Key("goals");
+  JsonIds(w, s.goals);
+  w.Key("secrets");
+  JsonIds(w, s.secrets);
+  w.Key("achievements");
+  JsonAchievements(w, s.achievements);
+  w.EndObject();
+  out += '\n';
+}
+
+void WriteSolveText(std::string& out, const Solved& s) {
+  out += "level " + std::string(Name(s.spec->id)) + "\n";
+  out += "arrangement " + s.arrangement + "\n";
+  for (int f = 0; f < s.story.FrameCount(); ++f) {
+    out += "frame " + std::to_string(f) + ": " + std::string(Name(s.story.settings[static_cast<std::size_t>(f)])) + "\n";
+    for (const Actor& a : s.story.actors)
+      if (a.frame == f && a.anchor >= 0)
+        out += "  actor " + std::string(Name(a.id)) + " at " + std::to_string(a.anchor) +
+               (a.fixedToFrame ? " (fixed)" : "") + "\n";
+    for (const Event& e : s.story.events)
+      if (e.frame == f) out += "  event " + TextEvent(e) + "\n";
+    for (const ExpressionEntry& x : s.story.expressions)
+      if (x.frame == f)
+        out += "  expression " + std::string(Name(x.id)) + " " + std::string(Name(x.expression.type)) +
+               " looking at " + std::string(Name(x.expression.lookingAt)) + ", balloon " +
+               std::string(Name(x.expression.balloonType)) + " " +
+               std::string(Name(x.expression.balloonCharacter)) + "\n";
+  }
+  out += "toolbox facts:\n";
+  for (const Event& e : s.story.events)
+    if (e.frame == -1) out += "  event " + TextEvent(e) + "\n";
+  out += "goals: " + JoinIds(s.goals) + "\n";
+  out += "secrets: " + JoinIds(s.secrets) + "\n";
+  out += "achievements: " + JoinAchievements(s.achievements) + "\n";
+}
+
+// Reads lines of any length without holding more than kMaxLine of one: the rest of an
+// over-long line is skipped. Flushes stdout before it would wait for input, so a tool that
+// writes one line and waits for the answer is never left waiting.
+class LineReader {
+ public:
+  // False at the end of the input. `overlong` tells that the line was cut.
+  bool Next(std::string& line, bool& overlong) {
+    line.clear();
+    overlong = false;
+    bool any = false;
+    for (;;) {
+      if (pos_ == len_) {
+        if (eof_) return any;
+        std::fflush(stdout);
+        ssize_t n;
+        do n = ::read(0, buf_, sizeof buf_);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+          eof_ = true;
+          return any;
+        }
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(n);
+      }
+      any = true;
+      const char* start = buf_ + pos_;
+      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', len_ - pos_));
+      const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : len_ - pos_;
+      const std::size_t room = kMaxLine + 1 - std::min(line.size(), kMaxLine + 1);
+      line.append(start, std::min(take, room));
+      if (take > room) overlong = true;
+      pos_ += take;
+      if (nl) {
+        ++pos_;
+        break;
+      }
+    }
+    if (line.size() > kMaxLine) {
+      overlong = true;
+      line.resize(kMaxLine);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+
+ private:
+  char buf_[1 << 16];
+  std::size_t pos_ = 0, len_ = 0;
+  bool eof_ = false;
+};
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
+int SolveBatch(const Args& args) {
+  const bool json = args.Has("--json"), withLog = args.Has("--log");
+  static LineReader reader;
+  std::string line, out;
+  bool overlong = false;
+  long lineNo = 0;
+  while (reader.Next(line, overlong)) {
+    ++lineNo;
+    const auto fields = Fields(line);
+    const std::string_view level = fields.empty() ? std::string_view() : fields[0];
+    std::string error;
+    Solved s;
+    if (overlong) error = "line is longer than " + std::to_string(kMaxLine) + " characters";
+    else if (fields.size() != 2) error = "expected LEVEL ARRANGEMENT";
+    else error = SolveOne(fields[0], fields[1], !json, s);
+
+    if (!error.empty()) {
+      if (json) {
+        JsonWriter w(out);
+        w.BeginObject();
+        // An over-long line is shown only by its start.
+        w.Key("level").String(overlong && level.size() > 80 ? std::string(level.substr(0, 80)) + "..." : std::string(level));
+        w.Key("input").String(overlong ? line.substr(0, 80) + "..." : line);
+        w.Key("error").String(error);
+        w.EndObject();
+        out += '\n';
+      } else {
+        out += "error line " + std::to_string(lineNo) + ": " + error + "\n";
+      }
+    } else if (json) {
+      JsonWriter w(out);
+      w.BeginObject();
+      w.Key("level").String(Name(s.spec->id));
+      w.Key("arrangement").String(s.arrangement);
+      w.Key("goals");
+      JsonIds(w, s.goals);
+      w.Key("secrets");
+      JsonIds(w, s.secrets);
+      w.Key("achievements");
+      JsonAchievements(w, s.achievements);
+      w.Key("events").Int(static_cast<std::int64_t>(s.story.events.size()));
+      if (withLog) {
+        w.Key("log").BeginArray();
+        for (const Event& e : s.story.events) {
+          w.BeginArray().Int(e.frame).String(Name(e.type)).String(Name(e.source)).String(Name(e.target));
+          w.EndArray();
+        }
+        w.EndArray();
+        w.Key("expressions").BeginArray();
+        for (const ExpressionEntry& x : s.story.expressions) {
+          w.BeginArray().Int(x.frame).String(Name(x.id)).String(Name(x.expression.type));
+          w.String(Name(x.expression.lookingAt)).String(Name(x.expression.balloonType));
+          w.String(Name(x.expression.balloonCharacter)).EndArray();
+        }
+        w.EndArray();
+      }
+      w.EndObject();
+      out += '\n';
+    } else {
+      if (!s.changes.empty()) {
+        // The warning must come out after the answers of the lines before it.
+        Out(out);
+        out.clear();
+        std::fflush(stdout);
+        WarnChanges(s, "line " + std::to_string(lineNo) + ": ");
+      }
+      out += std::string(Name(s.spec->id)) + " " + s.arrangement + " goals=" + JoinIds(s.goals) +
+             " secrets=" + JoinIds(s.secrets) + " achievements=" + JoinAchievements(s.achievements) +
+             " events=" + std::to_string(s.story.events.size());
+      if (withLog) {
+        out += " log=";
+        for (const Event& e : s.story.events)
+          out += "[" + std::to_string(e.frame) + "," + std::string(Name(e.type)) + "," +
+                 std::string(Name(e.source)) + "," + std::string(Name(e.target)) + "]";
+      }
+      out += "\n";
+    }
+    if (out.size() > (1 << 16)) {
+      Out(out);
+      out.clear();
+    }
+  }
+  Out(out);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Solve(const Args& args) {
+  if (args.Has("--batch")) {
+    if (!args.positional.empty()) return Fail("solve --batch reads its arrangements from standard input");
+    return SolveBatch(args);
+  }
+  if (args.Has("--log")) return Fail("--log belongs to solve --batch");
+  if (args.positional.size() != 2) return Usage(2);
+  Solved s;
+  const bool json = args.Has("--json");
+  const std::string error = SolveOne(args.positional[0], args.positional[1], !json, s);
+  if (!error.empty()) return Fail(error);
+  WarnChanges(s, "");
+  std::string out;
+  if (json) WriteSolveJson(out, s);
+  else WriteSolveText(out, s);
+  Out(out);
+  return 0;
+}
+
+// ---- find ------------------------------------------------------------------------------------------
+
+struct FindOptions {
+  bool random = false;
+  bool compress = false;
+  bool json = false;
+  double seconds = -1;  // no limit
+  int jobs = 1;
+  std::uint64_t seed = 1;
+};
+
+class Progress {
+ public:
+  Progress() : enabled_(::isatty(2) == 1), start_(Clock::now()), last_(start_) {}
+  double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+  void Show(std::int64_t attempts, int found, std::size_t goals) {
+    if (!enabled_ || Clock::now() - last_ < std::chrono::milliseconds(250)) return;
+    last_ = Clock::now();
+    char line[160];
+    std::snprintf(line, sizeof line, "\r%lld arrangements, %d of %zu goals, %.1f s   ",
+                  static_cast<long long>(attempts), found, goals, Elapsed());
+    Err(line);
+  }
+  void Clear() {
+    if (enabled_) Err("\r\033[K");
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool enabled_;
+  Clock::time_point start_, last_;
+};
+
+void Report(std::string& out, const LevelSpec& spec, const levels::FoundGoal& f, const FindOptions& o) {
+  StoryConfig config = f.config;
+  if (o.compress) {
+    levels::EvaluatorResult scores;
+    scores.SetGoal(f.goalId);
+    config = levels::SolutionFinder::CompressStory(spec, config, scores);
+  }
+  const std::string text = config.ToText();
+  if (o.json) {
+    JsonWriter w(out);
+    w.BeginObject();
+    w.Key("id").String(f.goalId);
+    w.Key("kind").String(IsSecret(spec, f.goalId) ? "secret" : "goal");
+    w.Key("arrangement").String(text);
+    w.EndObject();
+  } else {
+    out += std::string(IsSecret(spec, f.goalId) ? "secret " : "goal ") + f.goalId + ": " + text + "\n";
+  }
+}
+
+int Find(const Args& args) {
+  if (args.positional.size() != 1) return Usage(2);
+  const LevelSpec* spec = FindLevel(args.positional[0]);
+  if (!spec) return Fail("unknown level " + Quote(args.positional[0]));
+  FindOptions o;
+  o.random = args.Has("--random");
+  o.compress = args.Has("--compress");
+  o.json = args.Has("--json");
+  if (o.random) o.seconds = 10;
+  if (auto v = args.Value("--seconds")) {
+    const auto n = util::ParseInt(*v);
+    if (!n || *n <= 0) return Fail("--seconds needs a positive whole number");
+    o.seconds = *n;
+  }
+  if (auto v = args.Value("--jobs")) {
+    const auto n = util::ParseInt(*v);
+    if (!n || *n <= 0 || *n > 256) return Fail("--jobs needs a whole number from 1 to 256");
+    if (!o.random && *n > 1) return Fail("--jobs needs --random: the ordered search runs on one thread");
+    o.jobs = *n;
+  }
+  if (auto v = args.Value("--seed")) {
+    const auto n = util::ParseInt(*v);
+    if (!n || *n < 0) return Fail("--seed needs a whole number");
+    o.seed = static_cast<std::uint64_t>(*n);
+  }
+
+  const std::size_t mainGoals = spec->goals.size();
+  std::mutex mutex;
+  std::vector<levels::FoundGoal> found;  // in the order found, each id once
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> attempts{0};
+  std::atomic<bool> exhausted{false};
+
+  auto mainFound = [&] {
+    std::size_t n = 0;
+    for (const auto& f : found) n += IsSecret(*spec, f.goalId) ? 0 : 1;
+    return n;
+  };
+  // Called with the mutex held.
+  auto merge = [&](const levels::FoundGoal& f) {
+    for (const auto& g : found)
+      if (g.goalId == f.goalId) return;
+    found.push_back(f);
+    if (!o.json) {
+      std::string line;
+      Report(line, *spec, f, o);
+      Out(line);
+      std::fflush(stdout);
+    }
+    if (mainGoals > 0 && mainFound() >= mainGoals) stop = true;
+  };
+
+  auto run = [&](std::uint64_t seed) {
+    levels::SolutionFinder finder;
+    finder.log = [&](std::string_view line) {
+      // The program prints the explored states of all jobs together.
+      if (line.rfind("explored states", 0) == 0) return;
+      std::lock_guard lock(mutex);
+      Err("quillhaven-story: " + std::string(line) + "\n");
+    };
+    finder.Start(*spec, o.random, seed);
+    std::size_t seen = 0;
+    std::int64_t counted = 0;
+    while (!stop && finder.Step()) {
+      attempts += finder.Attempts() - counted;
+      counted = finder.Attempts();
+      if (finder.Found().size() > seen) {
+        std::lock_guard lock(mutex);
+        for (; seen < finder.Found().size(); ++seen) merge(finder.Found()[seen]);
+      }
+    }
+    attempts += finder.Attempts() - counted;
+    if (finder.Found().size() > seen) {
+      std::lock_guard lock(mutex);
+      for (; seen < finder.Found().size(); ++seen) merge(finder.Found()[seen]);
+    }
+    if (finder.Exhausted()) exhausted = true;
+    finder.Stop();
+  };
+
+  Progress progress;
+  std::vector<std::thread> threads;
+  for (int j = 0; j < o.jobs; ++j) threads.emplace_back(run, o.seed + static_cast<std::uint64_t>(j));
+  std::thread watcher([&] {
+    while (!stop) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (o.seconds > 0 && progress.Elapsed() >= o.seconds) stop = true;
+      std::size_t n;
+      {
+        std::lock_guard lock(mutex);
+        n = mainFound();
+      }
+      progress.Show(attempts, static_cast<int>(n), mainGoals);
+    }
+  });
+  for (auto& t : threads) t.join();
+  stop = true;
+  watcher.join();
+  progress.Clear();
+
+  std::string out;
+  if (o.json) {
+    JsonWriter w(out);
+    w.BeginObject();
+    w.Key("level").String(Name(spec->id));
+    w.Key("search").String(o.random ? "random" : "ordered");
+    w.Key("found").BeginArray();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (i > 0) out += ',';
+      Report(out, *spec, found[i], o);
+    }
+    w.EndArray();
+    w.Key("exploredStates").Int(attempts.load());
+    w.Key("exhausted").Bool(exhausted.load());
+    w.EndObject();
+    out += '\n';
+  } else {
+    out += "explored states: " + std::to_string(attempts.load()) + "\n";
+    if (exhausted) out += "every arrangement of the ordered search was tried\n";
+  }
+  Out(out);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage(2);
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") return Usage(0);
+
+  Args args;
+  if (command == "levels" || command == "settings") args = ParseArgs(argc, argv, {"--json"}, {});
+  else if (command == "solve") args = ParseArgs(argc, argv, {"--json", "--batch", "--log"}, {});
+  else if (command == "find")
+    args = ParseArgs(argc, argv, {"--json", "--random", "--compress"}, {"--seconds", "--jobs", "--seed"});
+  else return Fail("unknown command " + Quote(command) + " (try --help)");
+  if (!args.error.empty()) return Fail(args.error);
+
+  try {
+    levels::Campaign::LoadSpecs();
+    if (command == "levels") return args.positional.empty() ? Levels(args) : Usage(2);
+    if (command == "settings") return args.positional.empty() ? Settings(args) : Usage(2);
+    if (command == "solve") return Solve(args);
+    return Find(args);
+  } catch (const std::exception& e) {
+    return Fail(std::string("internal error: ") + e.what());
+  }
+}
