@@ -216,16 +216,21 @@ bool SolutionFinder::Step() {
 }
 
 int SolutionFinder::SolveCurrent(int* firstEventFrame) {
-  story::Story story;
+  EvaluatorResult result;
   try {
-    story = Solver::Solve(config_, *spec_, solveOptions);
+    const story::Story story = Solver::Solve(config_, *spec_, solveOptions);
+    if (firstEventFrame) *firstEventFrame = story.events.empty() ? 0 : story.events.front().frame;
+    // An evaluator that fails on a story is reported the same way as a failing solve.
+    result = spec_->Evaluate(story);
   } catch (const std::exception& e) {
-    if (log) log("error with " + config_.ToText() + " (" + e.what() + ")");
+    if (log) {
+      log("error with " + config_.ToText());
+      log(e.what());
+    }
     return -1;
   }
-  if (firstEventFrame) *firstEventFrame = story.events.empty() ? 0 : story.events.front().frame;
   int fresh = 0;
-  for (const std::string& id : spec_->Evaluate(story).goals) {
+  for (const std::string& id : result.goals) {
     const bool known = std::any_of(found_.begin(), found_.end(),
                                    [&](const FoundGoal& f) { return f.goalId == id; });
     if (known) continue;
