@@ -223,7 +223,10 @@ template <util::NamedEnum E>
 std::string TextValue(E v) { return std::string(Name(v)); }
 std::string TextValue(const OrderedSet<ActorId>& set) {
   std::string t = "[";
-  for (ActorId id : set) t += (t.size() > 1 ? "," : "") + std::string(Name(id));
+  for (ActorId id : set) {
+    if (t.size() > 1) t += ',';
+    t += Name(id);
+  }
   return t + "]";
 }
 std::string TextValue(const BelievesCrimed& c) {
@@ -266,7 +269,10 @@ void JsonSettings(JsonWriter& w, const std::vector<Setting>& settings) {
 
 std::string JoinNames(const std::vector<Setting>& settings) {
   std::string t;
-  for (Setting s : settings) t += (t.empty() ? "" : ",") + std::string(Name(s));
+  for (Setting s : settings) {
+    if (!t.empty()) t += ',';
+    t += Name(s);
+  }
   return t;
 }
 
@@ -315,8 +321,10 @@ int Levels(const Args& args) {
       out += "  starting settings: " + JoinNames(level->startingSettings) + "\n";
       if (level->fixedSettings) out += "  fixed settings: " + JoinNames(*level->fixedSettings) + "\n";
       out += "  toolbox:";
-      for (const levels::ToolSpec& tool : level->toolbox)
-        out += " " + std::string(tool.IsActor() ? Name(tool.actorid) : Name(tool.setting));
+      for (const levels::ToolSpec& tool : level->toolbox) {
+        out += ' ';
+        out += tool.IsActor() ? Name(tool.actorid) : Name(tool.setting);
+      }
       out += "\n";
       for (const auto& g : level->goals) out += "  goal " + g.id + ": " + g.description + "\n";
       for (const auto& g : level->secrets) out += "  secret " + g.id + ": " + g.description + "\n";
@@ -352,7 +360,10 @@ int Settings(const Args& args) {
     } else {
       out += std::string(Name(s)) + (label ? " (" + *label + ")" : "") + ":";
       for (std::size_t i = 0; i < anchors.size(); ++i) {
-        out += " " + std::to_string(i) + "=" + std::string(Name(anchors[i]));
+        out += ' ';
+        out += std::to_string(i);
+        out += '=';
+        out += Name(anchors[i]);
         if (!story::Solver::CanAnchorTypeHoldCharacters(s, static_cast<int>(i))) out += "(props)";
       }
       out += "\n";
@@ -424,13 +435,19 @@ void JsonAchievements(JsonWriter& w, const std::vector<Achievement>& list) {
 
 std::string JoinIds(const std::vector<std::string>& ids) {
   std::string t;
-  for (const std::string& id : ids) t += (t.empty() ? "" : ",") + id;
+  for (const std::string& id : ids) {
+    if (!t.empty()) t += ',';
+    t += id;
+  }
   return t;
 }
 
 std::string JoinAchievements(const std::vector<Achievement>& list) {
   std::string t;
-  for (Achievement a : list) t += (t.empty() ? "" : ",") + std::string(Name(a));
+  for (Achievement a : list) {
+    if (!t.empty()) t += ',';
+    t += Name(a);
+  }
   return t;
 }
 

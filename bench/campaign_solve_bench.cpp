@@ -1,0 +1,131 @@
+// What solving costs on the book's own levels: every six-frame level of the catalogue, solved on
+// a fixed seeded set of arrangements drawn the way the random finder draws them, and the random
+// finder itself (solve and evaluate) in arrangements per second.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/solver.h"
+#include "levels/campaign.h"
+#include "levels/solution_finder.h"
+
+namespace {
+
+using namespace qh;
+using namespace qh::story;
+using levels::LevelSpec;
+
+constexpr int kArrangementsPerLevel = 64;
+
+struct Case {
+  const LevelSpec* spec;
+  StoryConfig config;
+};
+
+std::vector<const LevelSpec*> SixFrameLevels() {
+  static const std::vector<const LevelSpec*> levels = [] {
+    levels::Campaign::LoadSpecs();
+    std::vector<const LevelSpec*> out;
+    for (const auto& level : levels::Campaign::Data().levels)
+      if (level->frames == 6) out.push_back(level.get());
+    return out;
+  }();
+  return levels;
+}
+
+// As the random finder draws: a setting from the level's pool per frame, then as many slot draws
+// as the setting has slots, a character for each free slot that can hold one.
+StoryConfig Draw(const LevelSpec& spec, levels::FinderRandom& rng) {
+  std::vector<Setting> pool;
+  if (!spec.startingSettings.empty() && spec.startingSettings[0] != Setting::Empty)
+    pool.push_back(spec.startingSettings[0]);
+  std::vector<ActorId> chars;
+  for (const auto& t : spec.toolbox) {
+    if (t.setting != Setting::Empty) pool.push_back(t.setting);
+    if (t.IsActor() && IsCharacter(t.actorid)) chars.push_back(t.actorid);
+  }
+  if (pool.empty()) pool.push_back(Setting::Empty);
+  StoryConfig config = StoryConfig::FromSpec(spec);
+  for (int f = 0; f < spec.frames; ++f) {
+    const Setting s = pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))];
+    config.settings[static_cast<std::size_t>(f)] = s;
+    const int q = story::Solver::GetAnchorQuantity(s);
+    for (int d = 0; d < q && !chars.empty(); ++d) {
+      const int a = rng.Below(q);
+      if (!story::Solver::CanAnchorTypeHoldCharacters(s, a)) continue;
+      const ActorId id = chars[static_cast<std::size_t>(rng.Below(static_cast<int>(chars.size())))];
+      const bool taken = std::any_of(config.placedChars.begin(), config.placedChars.end(), [&](const Actor& p) {
+        return p.frame == f && (p.anchor == a || p.id == id);
+      });
+      if (!taken) config.placedChars.push_back(Actor{id, f, a, false});
+    }
+  }
+  return config;
+}
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = [] {
+    std::vector<Case> out;
+    levels::FinderRandom rng(20261223);
+    for (const LevelSpec* spec : SixFrameLevels())
+      for (int i = 0; i < kArrangementsPerLevel; ++i) out.push_back({spec, Draw(*spec, rng)});
+    return out;
+  }();
+  return cases;
+}
+
+// One solve per iteration, walking the whole set.
+void BM_CampaignSolve(benchmark::State& state) {
+  const auto& cases = Cases();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Case& c = cases[i++ % cases.size()];
+    Story story = engine::Solver::Solve(c.config, *c.spec);
+    benchmark::DoNotOptimize(story.events.size());
+  }
+  state.counters["arrangements"] = static_cast<double>(cases.size());
+}
+BENCHMARK(BM_CampaignSolve);
+
+// The median and the slow tail over the arrangements, each solve timed on its own.
+void BM_CampaignSolveMedian(benchmark::State& state) {
+  const auto& cases = Cases();
+  std::vector<double> micros;
+  micros.reserve(cases.size());
+  for (auto _ : state) {
+    micros.clear();
+    for (const Case& c : cases) {
+      const auto t0 = std::chrono::steady_clock::now();
+      Story story = engine::Solver::Solve(c.config, *c.spec);
+      benchmark::DoNotOptimize(story.events.size());
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+  state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_CampaignSolveMedian)->Unit(benchmark::kMillisecond);
+
+// The random finder over every six-frame level in turn: solve, evaluate, remember new goals.
+void BM_RandomFinder(benchmark::State& state) {
+  const auto levels = SixFrameLevels();
+  std::vector<levels::SolutionFinder> finders(levels.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) finders[i].Start(*levels[i], true, 7 + i);
+  std::int64_t attempts = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    levels::SolutionFinder& finder = finders[i++ % finders.size()];
+    const std::int64_t before = finder.Attempts();
+    finder.Step();
+    attempts += finder.Attempts() - before;
+  }
+  state.SetItemsProcessed(attempts);
+  state.counters["arrangements_per_second"] = benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RandomFinder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
