@@ -59,6 +59,33 @@ void FitRendererIntoRect(SceneObject& object, const Rect& rect) {
 
 void ScaleOnX(SceneObject& object, float factor) { object.localScale.x *= factor; }
 
+void PlayAnimationClip(platform::Animator& animator, std::shared_ptr<const platform::AnimationClip> clip, bool skipToEnd) {
+  const float length = clip ? clip->length : 0;
+  animator.Play(std::move(clip));
+  if (skipToEnd) {
+    animator.SetTime(length);
+    animator.Evaluate();
+  }
+}
+
+void StartPlayableFromClip(std::shared_ptr<const platform::AnimationClip> clip, platform::Animator& animator, float speed) {
+  animator.Play(std::move(clip), speed);
+}
+
+bool IsAnimatorFinished(const platform::Animator& animator, float maxRatio) {
+  return animator.HasClip() && animator.NormalizedTime() >= maxRatio;
+}
+
+bool IsAnimatorPlaying(const platform::Animator& animator, float maxRatio) {
+  return animator.HasClip() && animator.NormalizedTime() <= maxRatio;
+}
+
+bool IsAnimationStarted(const platform::Animator& animator) { return animator.NormalizedTime() > 0; }
+
+bool IsAnimationStarted(const platform::Animator& animator, const std::string& stateName) {
+  return IsAnimationStarted(animator) && animator.CurrentStateName() == stateName;
+}
+
 void DrawRectangle(float x, float y, float w, float h, int lineWidth, util::Color color) {
   const float l = static_cast<float>(lineWidth);
   platform::Display::FillRect({x, y, w, l}, color);

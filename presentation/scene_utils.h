@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "platform/animation_clip.h"
 #include "platform/cameras.h"
 #include "platform/display.h"
 #include "platform/quality.h"
@@ -43,6 +44,16 @@ Rect GetRectForBounds(const platform::Camera2D& camera, const Bounds& bounds);
 void RescaleRendererToSize(SceneObject& object, Vector3 size);
 void FitRendererIntoRect(SceneObject& object, const Rect& rect);
 void ScaleOnX(SceneObject& object, float factor);
+
+// Clip players. The animator advances with the frame time (speed 1) unless said otherwise.
+// With skipToEnd the clip is set to its end and applied at once.
+void PlayAnimationClip(platform::Animator& animator, std::shared_ptr<const platform::AnimationClip> clip, bool skipToEnd);
+void StartPlayableFromClip(std::shared_ptr<const platform::AnimationClip> clip, platform::Animator& animator, float speed);
+// The current clip has reached (at least) / not passed (at most) maxRatio of its length.
+bool IsAnimatorFinished(const platform::Animator& animator, float maxRatio = 1);
+bool IsAnimatorPlaying(const platform::Animator& animator, float maxRatio = 1);
+bool IsAnimationStarted(const platform::Animator& animator);
+bool IsAnimationStarted(const platform::Animator& animator, const std::string& stateName);
 
 // An outline of lineWidth pixels on the current target.
 void DrawRectangle(float x, float y, float w, float h, int lineWidth, util::Color color);

@@ -81,6 +81,11 @@ TEST_F(DisplayTest, ChineseTextMeasuresAndDraws) {
   EXPECT_GT(lit, 50);
 }
 
+TEST_F(DisplayTest, ClipboardHoldsText) {
+  Clipboard::Set("Marriage,Empty|Romeo,0,1 罗密欧");
+  EXPECT_EQ(Clipboard::Get(), "Marriage,Empty|Romeo,0,1 罗密欧");
+}
+
 TEST(InputScript, ParsesEveryCommandAndSkipsBadLines) {
   LogCapture log;
   const InputScript script = InputScript::Parse(

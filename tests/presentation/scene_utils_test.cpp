@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "presentation/scene_utils.h"
+#include "support/log_capture.h"
 
 namespace qh::presentation {
 namespace {
@@ -68,6 +69,43 @@ TEST_F(SceneUtilsTest, DumpRenderTextureWritesTheCamerasPictureAndRestoresTheTar
   EXPECT_EQ(image->width, 24);
   EXPECT_EQ(image->height, 12);
   EXPECT_EQ(image->At(12, 6) & 0xFFFFFF, 0x00FF00u);  // the sprite covers the view
+}
+
+TEST(ClipPlayers, CurvesDriveTheNamedObjectsAndTheAnimatorTracksItsTime) {
+  platform::SceneObject root("book");
+  platform::SceneObject& cover = root.AddChild("covers").AddChild("left");
+  auto clip = std::make_shared<platform::AnimationClip>();
+  clip->name = "open";
+  clip->length = 2;
+  clip->curves = {{"covers/left", platform::ClipProperty::RotationZ, {{0, 0}, {1, 90}, {2, 180}}},
+                  {"", platform::ClipProperty::PositionY, {{0.5f, 1}, {1.5f, 3}}},
+                  {"covers/missing", platform::ClipProperty::ScaleX, {{0, 5}}}};
+  platform::Animator animator(root);
+  EXPECT_FALSE(Utils::IsAnimationStarted(animator));
+  testing::LogCapture log;
+  Utils::StartPlayableFromClip(clip, animator, 1);
+  animator.Update(0);
+  EXPECT_EQ(log.lines.size(), 1u);  // the missing object is told once
+  EXPECT_TRUE(log.Contains("covers/missing"));
+  EXPECT_FLOAT_EQ(root.localPosition.y, 1);  // before the first key its value holds
+  animator.Update(0.5f);
+  EXPECT_FLOAT_EQ(cover.localEulerAngles.z, 45);
+  animator.Update(0.5f);
+  EXPECT_FLOAT_EQ(root.localPosition.y, 2);
+  EXPECT_TRUE(Utils::IsAnimationStarted(animator, "open"));
+  EXPECT_FALSE(Utils::IsAnimationStarted(animator, "close"));
+  EXPECT_TRUE(Utils::IsAnimatorPlaying(animator, 0.6f));
+  EXPECT_FALSE(Utils::IsAnimatorFinished(animator, 0.6f));
+  animator.Update(5);  // past the end the last keys hold
+  EXPECT_FLOAT_EQ(cover.localEulerAngles.z, 180);
+  EXPECT_FLOAT_EQ(root.localPosition.y, 3);
+  EXPECT_TRUE(Utils::IsAnimatorFinished(animator, 1));
+
+  Utils::PlayAnimationClip(animator, clip, true);
+  EXPECT_FLOAT_EQ(animator.NormalizedTime(), 1);
+  EXPECT_FLOAT_EQ(cover.localEulerAngles.z, 180);
+  Utils::PlayAnimationClip(animator, clip, false);
+  EXPECT_FLOAT_EQ(cover.localEulerAngles.z, 0);
 }
 
 }  // namespace
