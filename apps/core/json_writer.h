@@ -92,8 +92,15 @@ class JsonWriter {
         }
         ++i;
       } else if (c < 0x80) {
-        out_ += static_cast<char>(c);
-        ++i;
+        // Names and arrangements are plain ASCII: copy the whole run at once.
+        std::size_t end = i + 1;
+        while (end < text.size()) {
+          const auto d = static_cast<unsigned char>(text[end]);
+          if (d < 0x20 || d >= 0x80 || d == '"' || d == '\\') break;
+          ++end;
+        }
+        out_.append(text.substr(i, end - i));
+        i = end;
       } else {
         const std::size_t n = Utf8Length(text, i);
         if (n == 0) {
