@@ -293,6 +293,8 @@ bool SupportsFormat(TextureFormat format) {
   return format == TextureFormat::ARGB32;
 }
 
+std::string LastError() { return SDL_GetError(); }
+
 void SetTarget(const Texture& target) {
   DisplayState& s = State();
   if (!s.renderer) return;

@@ -116,6 +116,8 @@ bool IsFullScreen();
 void SetResolution(int width, int height, bool fullScreen);
 void ShowSystemCursor(bool show);
 bool SupportsFormat(TextureFormat format);
+// What the renderer last complained about (for log lines).
+std::string LastError();
 
 // Drawing target: a render texture, or the window when `target` is empty.
 void SetTarget(const Texture& target);

@@ -47,11 +47,8 @@ void BookSet::Build(SceneObject& root) {
     m.texture = Picture("table");
     m.renderQueue = -1;
     m.doubleSided = false;
-    Grid(m, 4, 4, [](float u, float v) {
-      return MeshVertex{{-6 + 12 * u, 0, -5 + 10 * v}, {u * 3, v * 3}, {1, 1, 1, 1}};
-    });
-    // Texture coordinates above 1 repeat nothing in the software renderer: keep them in range.
-    for (MeshVertex& vx : m.vertices) vx.uv = {vx.uv.x / 3, vx.uv.y / 3};
+    // One stretch of the boards; texture coordinates beyond 1 would not repeat them.
+    Grid(m, 4, 4, [](float u, float v) { return MeshVertex{{-6 + 12 * u, 0, -5 + 10 * v}, {u, v}, {1, 1, 1, 1}}; });
   }
   book = &root.AddChild("book");
   shadow = &book->AddChild("shadow");

@@ -162,7 +162,7 @@ platform::Texture Quillhaven::CreateCameraRenderTexture(const std::string& name)
                                                                                 : platform::TextureFormat::ARGB32;
   platform::Texture t = platform::Texture::CreateTarget(w, h, format, name);
   if (!t && format != platform::TextureFormat::ARGB32) {
-    LogWarning("RenderTexture创建失败: " + name + ", 尝试ARGB32回退");
+    LogWarning("RenderTexture创建失败: " + Display::LastError() + ", 尝试ARGB32回退");
     t = platform::Texture::CreateTarget(w, h, platform::TextureFormat::ARGB32, name);
   }
   if (!t) {
@@ -356,6 +356,7 @@ void Quillhaven::AdaptQuality() {
 
 void Quillhaven::DeveloperKeys() {
   const platform::InputSnapshot& keys = platform::Input().Snapshot();
+  if (!keys.Down(Key::S) && !keys.Down(Key::F)) return;
   const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
   const std::string desktop = platform::Application::DesktopFolder();
   if (keys.Down(Key::S)) {
