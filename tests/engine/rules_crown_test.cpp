@@ -20,7 +20,7 @@ using testing::ExpectedEvent;
 using testing::FramePlayer;
 using testing::HateFor;
 using testing::LevelBuilder;
-using testing::LogHasNoneLike;
+using testing::LogHasNo;
 using testing::LogMismatch;
 using testing::Self;
 using testing::Shows;
@@ -48,7 +48,7 @@ void CheckStories(const std::vector<StoryCase>& cases) {
     SCOPED_TRACE(c.name);
     const Story story = Solver::Solve(StoryConfig::FromText(c.arrangement), Level(c.cast));
     EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNoneLike(story, row), "");
+    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
   }
 }
 
@@ -274,7 +274,7 @@ TEST(GallowsRules, TheMostWantedCandidateIsBeheaded) {
                   Level({A::King, A::Tim, A::Mary, A::Romeo, A::Iago, A::Knight, A::Queen}));
     p.Play(1);
     EXPECT_EQ(LogMismatch(p.story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNoneLike(p.story, row), "");
+    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(p.story, row), "");
   }
 }
 
@@ -343,7 +343,7 @@ TEST(CrownRules, ACrownOutlivingItsWearersDeathIsLost) {
                 Level({A::King, A::Queen}));
   p.Play(0);
   EXPECT_EQ(LogMismatch(p.story, {Self(0, ET::Loses_Crown, A::King)}), "");
-  EXPECT_EQ(LogHasNoneLike(p.story, Self(0, ET::Loses_Crown, A::Queen)), "");
+  EXPECT_EQ(LogHasNo(p.story, Self(0, ET::Loses_Crown, A::Queen)), "");
   EXPECT_FALSE(Solver::IsCrowned(p.story, 0, A::King));
 }
 

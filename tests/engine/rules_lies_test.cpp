@@ -21,7 +21,7 @@ using testing::ExpectedEvent;
 using testing::FramePlayer;
 using testing::HateFor;
 using testing::LevelBuilder;
-using testing::LogHasNoneLike;
+using testing::LogHasNo;
 using testing::LogMismatch;
 using testing::Reported;
 using testing::Self;
@@ -51,7 +51,7 @@ void CheckStories(const std::vector<StoryCase>& cases) {
     SCOPED_TRACE(c.name);
     const Story story = Solver::Solve(StoryConfig::FromText(c.arrangement), Level(c.cast, c.offered));
     EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNoneLike(story, row), "");
+    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
   }
 }
 
@@ -74,7 +74,7 @@ void CheckFrames(const std::vector<FrameCase>& cases, const std::vector<ActorId>
     FramePlayer p(b.Log(c.causes).Build(), Level(cast));
     p.Play(static_cast<int>(c.settings.size()) - 1);
     EXPECT_EQ(LogMismatch(p.story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNoneLike(p.story, row), "");
+    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(p.story, row), "");
   }
 }
 
@@ -324,7 +324,7 @@ TEST(AmnesiaRules, TheAmnesiacForgetsWhatHeWasTold) {
   const Story story = Solver::Solve(StoryConfig::FromText("Lie_Death,Amnesia,Amnesia|Romeo,0,1|Juliet,0,2|Juliet,1,0"),
                                     Level({A::Romeo, A::Juliet}));
   EXPECT_EQ(LogMismatch(story, {Self(1, ET::Suffers_Amnesia, A::Juliet)}), "");
-  EXPECT_EQ(LogHasNoneLike(story, {2, ET::Suffers_Amnesia, A::None, A::None}), "");  // an empty frame
+  EXPECT_EQ(LogHasNo(story, {2, ET::Suffers_Amnesia, A::None, A::None}), "");  // an empty frame
   EXPECT_TRUE(Solver::BelievesIsDead(story, 0, A::Juliet, A::Romeo));
   EXPECT_FALSE(Solver::BelievesIsDead(story, 1, A::Juliet, A::Romeo));
 }

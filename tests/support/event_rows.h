@@ -3,7 +3,7 @@
 //
 //   EXPECT_EQ(LogMismatch(story, {Crimed(0, Crime::Kidnap, A::Mary, A::Mary, A::Tim, A::Mary),
 //                                 HateFor(1, HateReason::Insulted_Me, A::Juliet, A::Romeo)}), "");
-//   EXPECT_EQ(LogHasNoneLike(story, {1, ET::Kidnaps, A::None, A::Mary}), "");  // by nobody
+//   EXPECT_EQ(LogHasNo(story, {1, ET::Kidnaps, A::None, A::Mary}), "");  // by nobody
 #pragma once
 
 #include <string>
@@ -12,18 +12,6 @@
 #include "util/enum.h"
 
 namespace qh::testing {
-
-// Empty when no event of the log fits the row, where a source or target of None stands for
-// anybody (as in HasEvent); otherwise names the event that does.
-inline std::string LogHasNoneLike(const Story& story, const ExpectedEvent& row) {
-  for (const Event& e : story.events) {
-    ExpectedEvent exact = row;
-    if (row.source == ActorId::None) exact.source = e.source;
-    if (row.target == ActorId::None) exact.target = e.target;
-    if (Matches(e, exact)) return "unexpected " + Describe(e) + "\nlog:\n" + DescribeLog(story);
-  }
-  return "";
-}
 
 inline ExpectedEvent Self(int frame, ET type, ActorId who) { return {frame, type, who, who}; }
 

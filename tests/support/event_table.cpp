@@ -47,8 +47,12 @@ std::string LogMismatch(const Story& story, std::initializer_list<ExpectedEvent>
 }
 
 std::string LogHasNo(const Story& story, const ExpectedEvent& row) {
-  for (const Event& e : story.events)
-    if (Matches(e, row)) return "unexpected " + Describe(e) + "\nlog:\n" + DescribeLog(story);
+  for (const Event& e : story.events) {
+    ExpectedEvent exact = row;
+    if (row.source == ActorId::None) exact.source = e.source;
+    if (row.target == ActorId::None) exact.target = e.target;
+    if (Matches(e, exact)) return "unexpected " + Describe(e) + "\nlog:\n" + DescribeLog(story);
+  }
   return "";
 }
 

@@ -51,7 +51,9 @@ bool Matches(const Event& e, const ExpectedEvent& row);
 std::string LogMismatch(const Story& story, std::span<const ExpectedEvent> rows);
 std::string LogMismatch(const Story& story, std::initializer_list<ExpectedEvent> rows);
 
-// Empty when no event of the log fits the row; otherwise names the event that does.
+// Empty when no event of the log fits the row, where a source or target of None stands for
+// anybody (as in HasEvent: no rule writes an event by nobody, so an exact None could never
+// match and the check could never fail); otherwise names the event that does.
 std::string LogHasNo(const Story& story, const ExpectedEvent& row);
 
 // One line per event: "frame Type Source>Target".
