@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/core/json_writer.h"
 #include "engine/solver.h"
 #include "levels/campaign.h"
 #include "story/records.h"
@@ -295,6 +296,7 @@ TEST_F(StoryProgram, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
       level,
       level + " " + good + " extra",
       "  " + level + "\t" + empty,
+      "Bad\x01\xff\"name\\ " + good,  // echoed in the error object, still valid JSON
   };
   std::string input;
   for (const std::string& l : lines) input += l + "\n";
@@ -304,7 +306,7 @@ TEST_F(StoryProgram, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
   ASSERT_EQ(r.code, 0) << r.err;
   const auto out = r.Lines();
   ASSERT_EQ(out.size(), lines.size()) << r.out;
-  const std::vector<bool> answered = {true, false, false, false, false, true, false, false, true};
+  const std::vector<bool> answered = {true, false, false, false, false, true, false, false, true, false};
   for (std::size_t i = 0; i < out.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(i + 1));
     const json j = json::parse(out[i]);
@@ -330,6 +332,7 @@ TEST_F(StoryProgram, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
     EXPECT_EQ(j["expressions"].size(), story.expressions.size());
   }
   EXPECT_EQ(json::parse(out[2])["error"], "unknown level \"NoSuchLevel\"");
+  EXPECT_EQ(json::parse(out[9])["level"], "Bad\x01\xEF\xBF\xBD\"name\\");
   EXPECT_NE(json::parse(out[4])["error"].get<std::string>().find("longer than"), std::string::npos);
 
   // Without --log the answer is the short form; without --json a line of text, with the
@@ -373,6 +376,18 @@ TEST_F(StoryProgram, FindSearchesHeadlessAndReportsTheExploredStates) {
     sanitized.Sanitize(&BusyLevel());
     EXPECT_EQ(sanitized, config) << f.dump();
   }
+}
+
+TEST(JsonWriter, PlacesCommasAndEscapesWhatJsonRequires) {
+  std::string out;
+  apps::JsonWriter w(out);
+  w.BeginObject();
+  w.Key("a").BeginArray().Int(1).Bool(false).Null().BeginArray().EndArray().BeginObject().EndObject().EndArray();
+  w.Key("s").String("q\"b\\n\n\t\x1f \xe5\x9c\xb0 \xc3\x28 \xed\xa0\x80 \xe5\x9c");
+  w.EndObject();
+  EXPECT_EQ(out, "{\"a\":[1,false,null,[],{}],\"s\":\"q\\\"b\\\\n\\n\\t\\u001f \xe5\x9c\xb0 "
+                 "\xEF\xBF\xBD( \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\"}");
+  EXPECT_NO_THROW(json::parse(out));
 }
 
 }  // namespace
