@@ -124,6 +124,8 @@ bool SolutionFinder::IncrementActors(const LevelSpec& spec, StoryConfig& config,
 
 bool SolutionFinder::IncrementSetting(const LevelSpec& spec, StoryConfig& config, int frame) {
   const Setting start = StartingSetting(spec, frame);
+  // The player cannot change a fixed setting; an arrangement that did would not be the level's.
+  if (spec.fixedSettings) return false;
   // Each setting appears once: character tools all count as Empty, and a repeated entry would
   // send the odometer back to its first occurrence forever.
   std::vector<Setting> sequence{start};
@@ -275,7 +277,11 @@ bool SolutionFinder::StepOrdered() {
 void SolutionFinder::RandomArrangement() {
   config_ = StoryConfig::FromSpec(*spec_);
   for (std::size_t f = 0; f < config_.settings.size(); ++f) {
-    const Setting setting = settingPool_[static_cast<std::size_t>(rng_.Below(static_cast<int>(settingPool_.size())))];
+    // A level with fixed settings keeps them (FromSpec put them there): drawing from the pool
+    // would give every frame the first frame's scene, an arrangement the level never shows.
+    const Setting setting = spec_->fixedSettings
+                                ? config_.settings[f]
+                                : settingPool_[static_cast<std::size_t>(rng_.Below(static_cast<int>(settingPool_.size())))];
     config_.settings[f] = setting;
     const int q = story::Solver::GetAnchorQuantity(setting);
     const int frame = static_cast<int>(f);

@@ -104,7 +104,8 @@ struct FinderLevel {
       std::string text;
       for (Setting s : story.settings) text += util::EnumName(s) + ",";
       for (const Actor& a : story.actors)
-        if (!a.fixedToFrame) text += "|" + util::EnumName(a.id) + "@" + std::to_string(a.frame);
+        if (!a.fixedToFrame)
+          text += "|" + util::EnumName(a.id) + "@" + std::to_string(a.frame) + "." + std::to_string(a.anchor);
       seen.push_back(text);
       if (!namesGoals) return;
       if (story.settings.at(0) == Setting::Castle && !PlacedIn(story, A::Romeo, 0) &&
@@ -232,6 +233,29 @@ TEST(SolutionFinderRandom, DrawsOnlyWhatTheLevelOffersAndRepeatsForTheSameSeed) 
     EXPECT_EQ(settings.find("Empty"), std::string::npos) << text;  // the pool lacks Empty
   }
   EXPECT_GT(settingsSeen.size(), 4u);
+}
+
+TEST(SolutionFinder, LeavesFixedSettingsAsTheLevelFixesThem) {
+  for (bool random : {false, true}) {
+    SCOPED_TRACE(random ? "random" : "ordered");
+    FinderLevel level(LevelBuilder(LevelID::Editor_Level, 2)
+                          .Settings({Setting::Dungeon})
+                          .Actors({A::Romeo, A::Juliet})
+                          .Fixed({Setting::Castle, Setting::Graveyard})
+                          .spec);
+    level.spec.goals = {{"never", "never reached"}};
+    SolutionFinder finder;
+    finder.Start(level.spec, random);
+    for (int i = 0; i < 3 && finder.Step(); ++i) {
+    }
+    ASSERT_FALSE(level.seen.empty());
+    std::set<std::string> placements;
+    for (const std::string& s : level.seen) {
+      EXPECT_EQ(s.rfind("Castle,Graveyard,", 0), 0u) << s;
+      placements.insert(s);
+    }
+    EXPECT_GT(placements.size(), 3u);  // the characters still vary
+  }
 }
 
 TEST(SolutionFinderRandom, NeverPlacesACharacterTwiceInAFrameNorInAPropSlot) {
