@@ -32,8 +32,10 @@ int NameToID(const std::string& name);
 int Rank(int id);
 }  // namespace SortingLayers
 
-// Shader values of one renderer. Plain rendering reads "_Color" (multiplies the tint) and
-// "_Erase" (0 shows the picture, 1 erases it); the others are kept for whoever asks.
+// Shader values of one renderer. Plain rendering reads "_Color" (multiplies the tint),
+// "_Erase" (0 shows the picture, 1 erases it), "_Dissolve" (a fade-in from 0 to 1), "_Empty"
+// (1: the faint look of an empty frame) and "_IsGhost" (1: pale and see-through); the others
+// are kept for whoever asks.
 struct MaterialValues {
   std::string name;  // the material's name ("materialActor", "materialSprite", ...)
   std::map<std::string, float> floats;

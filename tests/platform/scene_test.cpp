@@ -150,6 +150,33 @@ TEST(Physics, RayHitsEveryBoxWithItsEntryPointNearestFirst) {
   EXPECT_EQ(Physics::RaycastAll(root, down, 5).size(), 0u);                  // too short
 }
 
+TEST(SpriteRenderer, ShaderValuesShowAsTintAndAlpha) {
+  struct Case {
+    const char* name;
+    const char* key;
+    float value;
+    float alpha;
+  };
+  const Case cases[] = {{"plain", "", 0, 0.8f},          {"half erased", "_Erase", 0.5f, 0.4f},
+                        {"erased", "_Erase", 1, 0},       {"dissolving in", "_Dissolve", 0.25f, 0.2f},
+                        {"empty frame", "_Empty", 1, 0.28f}, {"not empty", "_Empty", 0, 0.8f},
+                        {"ghost", "_IsGhost", 1, 0.44f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRenderer r;
+    r.color = {1, 1, 1, 0.8f};
+    if (*c.key) r.material.SetFloat(c.key, c.value);
+    EXPECT_NEAR(r.DrawColor().a, c.alpha, 1e-5f);
+  }
+  SpriteRenderer r;
+  r.color = {0.5f, 1, 1, 1};
+  r.material.SetColor("_Color", {1, 0.5f, 1, 0.5f});
+  const Color c = r.DrawColor();
+  EXPECT_FLOAT_EQ(c.r, 0.5f);
+  EXPECT_FLOAT_EQ(c.g, 0.5f);
+  EXPECT_FLOAT_EQ(c.a, 0.5f);
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(Display::Open({.width = 64, .height = 64, .windowed = true, .hidden = true})); }
