@@ -32,11 +32,13 @@ struct DrawItem {
   // group layer rank, group order, group sequence, own layer rank, own order, sequence
   std::tuple<int, int, int, int, int, int> key;
   const SceneObject* object;
+  const SceneObject* maskOwner;  // the ancestor whose mask clips it, or null
 };
 
 void Collect(const SceneObject& o, int cullingLayer, std::optional<std::pair<int, int>> group, int groupSeq,
-             int& seq, std::vector<DrawItem>& out) {
+             const SceneObject* maskOwner, int& seq, std::vector<DrawItem>& out) {
   if (!o.activeSelf) return;
+  if (o.mask) maskOwner = &o;
   if (o.sortingGroup && !group) {
     group = std::make_pair(SortingLayers::Rank(o.sortingGroup->sortingLayer), o.sortingGroup->sortingOrder);
     groupSeq = seq;
@@ -45,16 +47,17 @@ void Collect(const SceneObject& o, int cullingLayer, std::optional<std::pair<int
   auto add = [&](int layer, int order) {
     const int rank = SortingLayers::Rank(layer);
     const int s = seq++;
+    const SceneObject* clip = o.sprite && o.sprite->visibleInsideMask ? maskOwner : nullptr;
     if (group)
-      out.push_back({{group->first, group->second, groupSeq, rank, order, s}, &o});
+      out.push_back({{group->first, group->second, groupSeq, rank, order, s}, &o, clip});
     else
-      out.push_back({{rank, order, s, 0, 0, 0}, &o});
+      out.push_back({{rank, order, s, 0, 0, 0}, &o, clip});
   };
   if (visible && o.sprite && o.sprite->enabled && o.sprite->sprite && o.sprite->sprite->texture)
     add(o.sprite->sortingLayer, o.sprite->sortingOrder);
   else if (visible && o.text && o.text->enabled && !o.text->text.empty())
     add(o.text->sortingLayer, o.text->sortingOrder);
-  for (const auto& c : o.Children()) Collect(*c, cullingLayer, group, groupSeq, seq, out);
+  for (const auto& c : o.Children()) Collect(*c, cullingLayer, group, groupSeq, maskOwner, seq, out);
 }
 
 }  // namespace
@@ -65,11 +68,25 @@ void Camera2D::Render(const SceneObject& root) const {
   Display::Clear(background);
   std::vector<DrawItem> items;
   int seq = 0;
-  Collect(root, cullingLayer, std::nullopt, 0, seq, items);
+  Collect(root, cullingLayer, std::nullopt, 0, nullptr, seq, items);
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  const SceneObject* clipping = nullptr;
   for (const DrawItem& item : items) {
     const SceneObject& o = *item.object;
     const Mat4 world = o.WorldMatrix();
+    if (item.maskOwner != clipping) {
+      clipping = item.maskOwner;
+      if (clipping) {
+        // The mask's corners in the owner's space, as the target sees them.
+        const Rect m = *clipping->mask;
+        const Mat4 mw = clipping->WorldMatrix();
+        const Vector2 a = WorldToPixel(mw.MultiplyPoint({m.x, m.y, 0}));
+        const Vector2 b = WorldToPixel(mw.MultiplyPoint({m.xMax(), m.yMax(), 0}));
+        Display::SetClipRect(Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+      } else {
+        Display::SetClipRect(std::nullopt);
+      }
+    }
     if (o.sprite && o.sprite->sprite && o.sprite->enabled) {
       const SpriteRenderer& r = *o.sprite;
       const Sprite& s = *r.sprite;
@@ -104,6 +121,7 @@ void Camera2D::Render(const SceneObject& root) const {
       Display::DrawQuad(tex, {}, p, t.color);
     }
   }
+  if (clipping) Display::SetClipRect(std::nullopt);
   if (target) Display::SetTarget(previous);
 }
 

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -294,6 +296,18 @@ bool SupportsFormat(TextureFormat format) {
 }
 
 std::string LastError() { return SDL_GetError(); }
+
+void SetClipRect(std::optional<Rect> p) {
+  if (!State().renderer) return;
+  if (!p) {
+    SDL_RenderSetClipRect(State().renderer, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(p->x)), y0 = static_cast<int>(std::floor(p->y));
+  const int x1 = static_cast<int>(std::ceil(p->xMax())), y1 = static_cast<int>(std::ceil(p->yMax()));
+  const SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  SDL_RenderSetClipRect(State().renderer, &r);
+}
 
 void SetTarget(const Texture& target) {
   DisplayState& s = State();

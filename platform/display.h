@@ -124,6 +124,8 @@ void SetTarget(const Texture& target);
 const Texture& CurrentTarget();
 void Clear(Color color);
 void FillRect(Rect pixels, Color color);
+// Drawing stays inside this rectangle of target pixels until cleared (nullopt).
+void SetClipRect(std::optional<Rect> pixels);
 // `source` in texture pixels (whole texture when width is 0); corners of the destination in
 // target pixels: top-left, top-right, bottom-right, bottom-left of the source.
 void DrawQuad(const Texture& texture, Rect source, const std::array<Vector2, 4>& corners, Color tint);

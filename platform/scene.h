@@ -59,6 +59,7 @@ struct MaterialValues {
 struct SpriteRenderer {
   std::shared_ptr<const Sprite> sprite;
   bool enabled = true;
+  bool visibleInsideMask = false;  // drawn only inside the nearest ancestor's mask
   int sortingLayer = 0;  // an id from SortingLayers
   int sortingOrder = 0;
   Color color{1, 1, 1, 1};
@@ -132,6 +133,9 @@ class SceneObject {
   std::unique_ptr<MeshRenderer> mesh;
   std::unique_ptr<BoxCollider> collider;
   std::optional<SortingGroup> sortingGroup;
+  // A rectangular mask in this object's own space for the sprites below that ask for it
+  // (visibleInsideMask); the page never turns a mask, so it clips as an upright rectangle.
+  std::optional<util::Rect> mask;
 
   SpriteRenderer& AddSprite(std::shared_ptr<const Sprite> s = {});
   TextRenderer& AddText(std::string utf8 = {});

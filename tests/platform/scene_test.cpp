@@ -225,6 +225,31 @@ TEST_F(RenderTest, Camera2DSortsByLayerThenOrderAndGroupsSortAsOne) {
   EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0x0000FFu);
 }
 
+TEST_F(RenderTest, SpritesInsideAMaskShowOnlyThere) {
+  Texture target = Texture::CreateTarget(20, 20, TextureFormat::ARGB32, "page");
+  Camera2D cam;
+  cam.view = {-1, -1, 2, 2};
+  cam.target = target;
+  cam.background = {0, 0, 1, 1};
+  SceneObject root("root");
+  SceneObject& frame = root.AddChild("frame");
+  frame.localPosition = {-0.5f, 0, 0};
+  frame.mask = Rect{-0.5f, -1, 1, 2};  // the left half of the view
+  SceneObject& inside = frame.AddChild("inside");
+  inside.AddSprite(Solid({1, 0, 0, 1}, 4, 4)).visibleInsideMask = true;
+  inside.localPosition = {0.5f, 0, 0};
+  inside.localScale = {2, 2, 1};
+  SceneObject& free = frame.AddChild("free");
+  free.AddSprite(Solid({0, 1, 0, 1}, 4, 4)).sortingOrder = -1;
+  free.localPosition = {0.5f, 0.75f, 0};
+  free.localScale = {2, 0.5f, 1};
+  cam.Render(root);
+  const auto px = target.ReadPixels();
+  EXPECT_EQ(At(px, 20, 4, 10), 0x0000FFu);   // red inside the mask
+  EXPECT_EQ(At(px, 20, 15, 15), 0xFF0000u);  // background outside it
+  EXPECT_EQ(At(px, 20, 15, 2), 0x00FF00u);   // an unmasked sprite is drawn everywhere
+}
+
 TEST_F(RenderTest, Camera2DMapsTheViewOntoTheTarget) {
   Texture target = Texture::CreateTarget(40, 20, TextureFormat::ARGB32, "page");
   Camera2D cam;
