@@ -27,6 +27,21 @@ const GoalRow kGoalRows[] = {
      "Eleonora,3,1|Eleonora,5,0",
      "Marriage,Empty,Empty,Marriage,Empty,Poison|Edgar,0,1|Edgar,3,0|Eleonora,3,1|"
      "Eleonora,5,0"},
+    {LevelID::Demo_Poison_Murder, "baron_steals_spouse",
+     "Marriage,Marriage,Empty,Poison,Study,Marriage|Edgar,0,0|Eleonora,0,1|Edgar,1,0|"
+     "Tim,1,1|Tim,3,0|Eleonora,4,0|Edgar,5,0|Tim,5,1",
+     "Marriage,Marriage,Empty,Poison,Study,Marriage|Eleonora,0,1|Edgar,1,0|Tim,1,1|"
+     "Tim,3,0|Eleonora,4,0|Edgar,5,0|Tim,5,1"},
+    {LevelID::Demo_Poison_Murder, "afterlife_love",
+     "Marriage,Marriage,Poison,Study,Poison,Marriage|Edgar,0,0|Eleonora,0,1|Tim,1,0|"
+     "Edgar,1,1|Tim,2,0|Edgar,3,0|Eleonora,4,0|Eleonora,5,0|Edgar,5,1",
+     "Marriage,Marriage,Poison,Study,Poison,Marriage|Eleonora,0,1|Tim,1,0|Edgar,1,1|"
+     "Tim,2,0|Edgar,3,0|Eleonora,4,0|Eleonora,5,0|Edgar,5,1"},
+    {LevelID::Demo_Poison_Murder_Video, "afterlife_love",
+     "Marriage,Marriage,Poison,Study,Poison,Marriage|Edgar,0,0|Ligeia,0,1|Tim,1,0|"
+     "Edgar,1,1|Tim,2,0|Edgar,3,0|Ligeia,4,0|Ligeia,5,0|Edgar,5,1",
+     "Marriage,Marriage,Poison,Study,Poison,Marriage|Ligeia,0,1|Tim,1,0|Edgar,1,1|"
+     "Tim,2,0|Edgar,3,0|Ligeia,4,0|Ligeia,5,0|Edgar,5,1"},
     {LevelID::Demo_Death, "double_suicide",
      "Marriage,Graveyard,Poison,Miracle,Poison,Empty|Eleonora,0,0|Edgar,0,1|"
      "Eleonora,1,1|Edgar,2,0|Edgar,3,0|Edgar,4,0",
@@ -308,6 +323,11 @@ const GoalRow kGoalRows[] = {
     {LevelID::Demo_Rescue, "queen_rescued",
      "Dungeon,Dungeon,Marriage|Tim,0,0|Queen,0,2|Knight,1,0|Queen,2,0|Knight,2,1",
      "Dungeon,Dungeon,Marriage|Queen,0,2|Knight,1,0|Queen,2,0|Knight,2,1"},
+    {LevelID::Werewolf, "suicide",
+     "LoveNight,LoveDay,LoveDay,LoveNight,LoveNight,Poison|Eve,0,0|Bernard,0,1|"
+     "Bernard,1,1|Eve,2,0|Bernard,2,1|Bernard,3,1|Bernard,4,0|Eve,4,1|Bernard,5,0",
+     "LoveNight,LoveDay,LoveDay,LoveNight,LoveNight,Poison|Bernard,0,1|Bernard,1,1|"
+     "Eve,2,0|Bernard,2,1|Bernard,3,1|Bernard,4,0|Eve,4,1|Bernard,5,0"},
     {LevelID::Quasi_Gets_Princess, "main",
      "Marriage,Graveyard,Marriage,Empty,Empty,Empty|Quasi,0,0|Tim,0,1|Tim,1,1|"
      "Princess,2,0|Quasi,2,1",
