@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/routines.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace qh::platform {
 namespace {
@@ -48,7 +49,8 @@ TEST_F(DisplayTest, PNGRoundTripAndUndecodableBytesGiveAnEmptyTextureWithALogLin
   Display::SetTarget(target);
   Display::Clear({0, 1, 0, 1});
   Display::SetTarget({});
-  const std::string path = ::testing::TempDir() + "/roundtrip.png";
+  const qh::testing::TempDir dir;
+  const std::string path = (dir / "roundtrip.png").string();
   ASSERT_TRUE(target.SavePNG(path));
   std::ifstream f(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(f), {});
@@ -243,7 +245,8 @@ TEST(Audio, MusicFadeMovesTheVolumeOverGameTime) {
 }
 
 TEST(Resources, LoadByPathWithTheKindsExtension) {
-  const std::string root = ::testing::TempDir() + "/res";
+  const qh::testing::TempDir dir;
+  const std::string root = (dir / "res").string();
   std::filesystem::create_directories(root + "/a");
   std::ofstream(root + "/a/data.bytes", std::ios::binary) << std::string("\x01\x02", 2);
   std::ofstream(root + "/a/note.txt") << "hello";

@@ -9,6 +9,7 @@
 #include "presentation/animation_format.h"
 #include "presentation/animation_loader.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace qh::presentation {
 namespace {
@@ -124,13 +125,14 @@ class LoaderTest : public ::testing::Test {
 
   // A copy of the generated tree in which a test may break files.
   std::string ScratchTree() {
-    const fs::path root = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root);
+    const fs::path root = scratch_.path() / "assets";
     fs::create_directories(root);
     fs::copy(QH_BINARY_DIR "/assets", root, fs::copy_options::recursive);
     platform::Resources::SetRoot(root.string());
     return (root / "sprites_768/swf").string();
   }
+  qh::testing::TempDir scratch_;
+
   static void Write(const std::string& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

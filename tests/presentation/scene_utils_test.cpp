@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "presentation/scene_utils.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace qh::presentation {
 namespace {
@@ -59,8 +60,8 @@ TEST_F(SceneUtilsTest, DumpRenderTextureWritesTheCamerasPictureAndRestoresTheTar
   const platform::Texture page = platform::Texture::CreateTarget(24, 12, platform::TextureFormat::ARGB32, "page");
   const platform::Texture other = platform::Texture::CreateTarget(4, 4, platform::TextureFormat::ARGB32, "other");
   platform::Display::SetTarget(other);
-  const std::string path = ::testing::TempDir() + "/dump.png";
-  std::filesystem::remove(path);
+  const qh::testing::TempDir dir;
+  const std::string path = (dir / "dump.png").string();
   ASSERT_TRUE(Utils::DumpRenderTexture(camera, root, page, path));
   EXPECT_EQ(platform::Display::CurrentTarget(), other);
   platform::Display::SetTarget({});

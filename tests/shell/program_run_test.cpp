@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "support/temp_dir.h"
 
 namespace qh::shell {
 namespace {
@@ -19,25 +20,28 @@ struct GameRun {
   std::string output;
 };
 
-GameRun RunGame(const std::string& arguments) {
-  // ctest runs the tests of this file side by side: each keeps to its own folder.
-  const fs::path dir = fs::path(::testing::TempDir()) /
-                       ("program_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  fs::create_directories(dir);
-  const std::string log = (dir / "output.txt").string();
-  // The drivers are set here too, so the test holds however it is started.
-  const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 " +
-                              std::string(QH_BINARY_DIR) + "/apps/quillhaven --data-dir " + (dir / "data").string() +
-                              " " + arguments + " >" + log + " 2>&1";
-  GameRun run;
-  const int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  run.output.assign(std::istreambuf_iterator<char>(in), {});
-  return run;
-}
+// Each test keeps to a folder of its own: ctest runs them side by side, and other checkouts
+// may run theirs at the same time.
+class ProgramRun : public ::testing::Test {
+ protected:
+  GameRun RunGame(const std::string& arguments) const {
+    const std::string log = Temp("output.txt");
+    // The drivers are set here too, so the test holds however it is started.
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 " +
+                                std::string(QH_BINARY_DIR) + "/apps/quillhaven --data-dir " + Temp("data") + " " +
+                                arguments + " >" + log + " 2>&1";
+    GameRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    run.output.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+  }
+  std::string Temp(const std::string& name) const { return (scratch_ / name).string(); }
 
-std::string Temp(const std::string& name) { return (fs::path(::testing::TempDir()) / name).string(); }
+ private:
+  qh::testing::TempDir scratch_;
+};
 
 struct Rgb {
   int r, g, b;
@@ -50,9 +54,8 @@ Rgb PixelAt(const platform::Image& image, float fx, float fy) {
 
 constexpr const char* kHeadless = "--windowed --size 640x360 --fixed-step";
 
-TEST(ProgramRun, HundredEightyFramesHeadlessShowTheClosedBook) {
+TEST_F(ProgramRun, HundredEightyFramesHeadlessShowTheClosedBook) {
   const std::string shot = Temp("closed.png");
-  fs::remove(shot);
   const GameRun run = RunGame(std::string(kHeadless) + " --frames 180 --screenshot " + shot);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("180 frames"), std::string::npos) << run.output;
@@ -78,7 +81,7 @@ TEST(ProgramRun, HundredEightyFramesHeadlessShowTheClosedBook) {
   EXPECT_EQ(platform::ReadPNGFile(again)->rgba, image->rgba);
 }
 
-TEST(ProgramRun, AScriptedClickOnTheClosedBookOpensIt) {
+TEST_F(ProgramRun, AScriptedClickOnTheClosedBookOpensIt) {
   const std::string script = Temp("click.txt");
   std::ofstream(script) << "# the closed book's middle in a 640x360 window\n"
                            "10 move 430 170\n"
@@ -96,7 +99,7 @@ TEST(ProgramRun, AScriptedClickOnTheClosedBookOpensIt) {
   EXPECT_GT(paper.b, 170);
 }
 
-TEST(ProgramRun, HelpAndBadOptions) {
+TEST_F(ProgramRun, HelpAndBadOptions) {
   GameRun run = RunGame("--help");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.output.find("--input-script FILE"), std::string::npos);

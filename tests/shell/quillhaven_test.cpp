@@ -13,6 +13,7 @@
 #include "shell/program_options.h"
 #include "shell/quillhaven.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace qh::shell {
 namespace {
@@ -35,8 +36,7 @@ class ControllerTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    dataDir = fs::path(::testing::TempDir()) / ("qh_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dataDir);
+    dataDir = scratch.path() / "data";
     platform::Resources::SetRoot(QH_BINARY_DIR "/assets");
     platform::Time::SetFixedStep(true);
     platform::Time::Reset();
@@ -84,6 +84,7 @@ class ControllerTest : public ::testing::Test {
     return ScreenPointOf(game->bookSet.bookCollider->TransformPoint({BookSet::kPageWidth / 2, BookSet::kBlockHeight, 0}));
   }
 
+  qh::testing::TempDir scratch;
   fs::path dataDir;
   std::unique_ptr<Quillhaven> game;
 };
