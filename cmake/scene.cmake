@@ -58,3 +58,23 @@ if(QH_SCENE_SOURCES)
     add_dependencies(quillhaven quillhaven_assets)
   endif()
 endif()
+
+# The sounds: every clip the catalogue names, synthesised into the same asset tree after the
+# art (which clears the tree when it is made again).
+if(QH_SCENE_SOURCES)
+  add_executable(sound_generator tools/sound_generator.cpp)
+  target_link_libraries(sound_generator PRIVATE quillhaven_scene)
+  add_custom_command(OUTPUT ${QH_ASSET_DIR}/sounds/manifest.txt
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:sound_generator> ${CMAKE_CURRENT_SOURCE_DIR}/sound/catalogue.txt ${QH_ASSET_DIR}
+    DEPENDS sound_generator ${CMAKE_CURRENT_SOURCE_DIR}/sound/catalogue.txt ${QH_ASSET_DIR}/manifest.txt
+    COMMENT "Generating the sounds")
+  add_custom_target(quillhaven_sounds ALL DEPENDS ${QH_ASSET_DIR}/sounds/manifest.txt)
+  add_dependencies(quillhaven_sounds quillhaven_assets)
+  if(TARGET scene_tests)
+    add_dependencies(scene_tests quillhaven_sounds)
+  endif()
+  if(TARGET quillhaven)
+    add_dependencies(quillhaven quillhaven_sounds)
+  endif()
+endif()

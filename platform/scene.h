@@ -114,6 +114,13 @@ struct SortingGroup {
   int sortingOrder = 0;
 };
 
+// Behaviour that scene code above the platform attaches to an object (an animation queue, a
+// page's marker). The object owns it and destroys it with itself.
+class Component {
+ public:
+  virtual ~Component() = default;
+};
+
 class SceneObject {
  public:
   explicit SceneObject(std::string name = {});
@@ -136,6 +143,21 @@ class SceneObject {
   // A rectangular mask in this object's own space for the sprites below that ask for it
   // (visibleInsideMask); the page never turns a mask, so it clips as an upright rectangle.
   std::optional<util::Rect> mask;
+
+  // At most one component of each type; nullptr when the object has none of that type.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // The object's component of that type, added first when it has none.
+  template <class T>
+  T& AddComponent() {
+    if (T* t = GetComponent<T>()) return *t;
+    components_.push_back(std::make_unique<T>());
+    return static_cast<T&>(*components_.back());
+  }
 
   SpriteRenderer& AddSprite(std::shared_ptr<const Sprite> s = {});
   TextRenderer& AddText(std::string utf8 = {});
@@ -178,6 +200,7 @@ class SceneObject {
  private:
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 // The four corners of a sprite in its object's local space (scene units), in the order
