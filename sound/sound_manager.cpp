@@ -166,7 +166,7 @@ void SoundManager::LoadConfigAndSounds() {
       platform::LogWarning("malformed line:\n" + std::string(line));
       continue;
     }
-    const std::string spec = Lower(Trim(halves[0]));
+    const std::string eventId = Lower(Trim(halves[0]));
     const auto fields = SplitKeepingEmpty(Trim(halves[1]), ',');
     if (fields.size() < 2) {
       platform::LogWarning("malformed line:\n" + std::string(line));
@@ -176,12 +176,12 @@ void SoundManager::LoadConfigAndSounds() {
     const float volume = ParseFloat(Trim(fields[1])).value_or(0.0f) / 100.0f;
     const int priority = fields.size() > 2 ? util::ParseInt(Trim(fields[2])).value_or(0) : 0;
     const bool alwaysPlay = fields.size() > 3 ? ParseBool(Trim(fields[3])).value_or(false) : false;
-    LoadClip(spec, file, volume, priority, alwaysPlay);
+    LoadClip(eventId, file, volume, priority, alwaysPlay);
   }
   loading = false;
 }
 
-void SoundManager::LoadClip(const std::string& spec, const std::string& file, float volume, int priority,
+void SoundManager::LoadClip(const std::string& eventId, const std::string& file, float volume, int priority,
                             bool alwaysPlay) {
   platform::AudioClip clip;
   if (platform::Resources::AudioFile(file)) clip = platform::AudioClip::Load(file);
@@ -189,9 +189,9 @@ void SoundManager::LoadClip(const std::string& spec, const std::string& file, fl
     platform::LogWarning("Failed to find audioclip named " + file);
     return;
   }
-  auto& variants = id2clip[spec];
-  IndexBag& bag = bags[spec];
-  variants.push_back(SoundClip{spec, file, std::move(clip), volume, priority, alwaysPlay});
+  auto& variants = id2clip[eventId];
+  IndexBag& bag = bags[eventId];
+  variants.push_back(SoundClip{eventId, file, std::move(clip), volume, priority, alwaysPlay});
   bag.AddIndex();
 }
 

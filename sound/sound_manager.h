@@ -129,7 +129,7 @@ class SoundManager {
 
   // ---- Catalogue ----
   void LoadConfigAndSounds();
-  void LoadClip(const std::string& spec, const std::string& file, float volume, int priority, bool alwaysPlay);
+  void LoadClip(const std::string& eventId, const std::string& file, float volume, int priority, bool alwaysPlay);
 
   // ---- The player's volumes (settings, 0..2) ----
   void SetVolumes(float musicVolume, float sfxVolume);
