@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "animation/game_animation.h"
 #include "levelpage/z_layer.h"
 #include "levels/campaign.h"
 #include "platform/app.h"
@@ -153,6 +154,9 @@ void Quillhaven::Start() {
   platform::Quality::SetLevel(presentation::Utils::ComputeBestQualityLevelForThisComputer());
   perf.Start();
   SetCoverAngles(180, 0);
+  sound = std::make_unique<sound::SoundManager>();
+  sound->SetVolumes(settings.musicVolume, settings.sfxVolume);
+  sound->Start();
 }
 
 platform::Texture Quillhaven::CreateCameraRenderTexture(const std::string& name) {
@@ -413,10 +417,19 @@ void Quillhaven::EraseSavegameKeepingABackup() {
 }
 
 void RunEngineFrame(Quillhaven& game) {
+  const float dt = platform::Time::DeltaTime();
+  if (game.sound) {
+    // The settings page edits the volumes in place; the sound manager follows them.
+    game.sound->SetVolumes(game.settings.musicVolume, game.settings.sfxVolume);
+    game.sound->Update(dt);
+  }
   game.Update();
-  game.routines.Update(platform::Time::DeltaTime());
+  game.routines.Update(dt);
+  animation::UpdateAnimations(game.scene2d, dt);
+  animation::UpdateAnimations(game.scene3d, dt);
   game.LateUpdate();
-  platform::Audio::Update(platform::Time::DeltaTime());
+  if (game.sound) game.sound->LateUpdate();
+  platform::Audio::Update(dt);
   game.Render();
 }
 

@@ -28,6 +28,7 @@
 #include "shell/book_set.h"
 #include "shell/savegame.h"
 #include "shell/settings.h"
+#include "sound/sound_manager.h"
 #include "story/vocabulary.h"
 #include "util/enum.h"
 #include "util/tweakable_variables.h"
@@ -149,6 +150,7 @@ class Quillhaven {
   std::filesystem::path settingsPath;
   std::unique_ptr<platform::Preferences> prefs;
   platform::RoutineRunner routines;
+  std::unique_ptr<sound::SoundManager> sound;  // made at the end of Start
 
   // The two scenes: the 3D book on the table, and the 2D page drawn into camera2DRenderTexture.
   SceneObject scene3d{"book scene"};
@@ -201,9 +203,13 @@ class Quillhaven {
   void BookBeginFingerSlide(const RaycastHit&) {}
   void BookSmallPoke(const RaycastHit&) {}
   void BookEndFingerSlide() {}
-  // Sounds and music: no sound manager yet, so nothing plays.
-  void PlaySound(const std::string&) {}
-  void PlayMusic(const std::string&) {}
+  // Sounds and music, through the sound manager.
+  void PlaySound(const std::string& id) {
+    if (sound) sound->PlaySfx(id);
+  }
+  void PlayMusic(const std::string& id) {
+    if (sound) sound->PlayMusicById(id);
+  }
   // Advertising service notifications: none is attached.
   void NotifyAdvertising(const std::string&) {}
 
@@ -222,8 +228,9 @@ class Quillhaven {
   float leftCoverAngle_ = 180, rightCoverAngle_ = 0;
 };
 
-// One engine frame after its input was fed: the controller's update, the routines, the late
-// update, the audio fades, and the drawing (not yet shown: the caller presents).
+// One engine frame after its input was fed: the music, the controller's update, the routines,
+// the animations, the late update, the frame's sound effects, the audio fades, and the drawing
+// (not yet shown: the caller presents).
 void RunEngineFrame(Quillhaven& game);
 
 }  // namespace qh::shell

@@ -307,6 +307,7 @@ platform::Routine SoundManager::Fade(SoundClip clip) {
 }
 
 void SoundManager::SetVolumes(float musicVolume, float sfxVolume) {
+  if (musicVolume == musicVolume_ && sfxVolume == sfxVolume_) return;
   musicVolume_ = std::max(0.0f, musicVolume);
   sfxVolume_ = std::max(0.0f, sfxVolume);
   output_->SetMusicVolume(currentMusicClipVolume_ * musicVolume_);

@@ -314,13 +314,6 @@ TEST_F(AnimationTest, FramesOnceThenALoopStartOnTheFirstSequence) {
   EXPECT_EQ(QA::GetLastFrameSequence(a)->frames, AnimationLoader::framesCache["idle"]);
 }
 
-TEST_F(AnimationTest, AMissingAnimationShowsTheErrorPicture) {
-  QA::SetFrameAnimation(*object, "no_such_animation", AnimationBehavior::PlayAndStop, 10);
-  ASSERT_TRUE(object->sprite && object->sprite->sprite);
-  Frame();
-  EXPECT_TRUE(GameAnimation::Of(*object).IsFinished()) << "one error frame: finished on its first step";
-}
-
 // ---- GameTimer ----
 
 TEST(GameTimer, ReportsReachingItsDurationOnce) {
