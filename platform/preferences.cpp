@@ -84,8 +84,11 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     if (error) *error = "cannot create folder " + folder.string() + ": " + ec.message();
     return false;
   }
-  const fs::path temp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                  "-" + std::to_string(counter++));
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal + string chain here.
+  std::string tempName = ".";
+  tempName.append(path.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
+  tempName.append("-").append(std::to_string(counter++));
+  const fs::path temp = folder / tempName;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (error) *error = ErrnoText("cannot create", temp);

@@ -157,7 +157,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 bool ParseBoolean(std::string_view text) {
   if (EqualsIgnoringCase(text, "True")) return true;
   if (EqualsIgnoringCase(text, "False")) return false;
-  throw SavegameLineError("\"" + std::string(text.substr(0, 60)) + "\" is not a valid boolean");
+  std::string message = "\"";
+  message.append(text.substr(0, 60)).append("\" is not a valid boolean");
+  throw SavegameLineError(message);
 }
 
 bool DeclaresGoal(const levels::LevelSpec& spec, std::string_view goalId) {
