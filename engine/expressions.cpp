@@ -117,7 +117,9 @@ class EventExpressions {
         break;
       case ET::Insults: Source(E::Insulting, B::Insulting); break;
       case ET::Frees:
-        Source(IsKidnapperOf(s, f, e.source, e.target) && IsRemorsefulAbout(s, f, e.source, e.target)
+        // Asked of the frame before: by now the release has emptied the cage, and with it the
+        // kidnapping that made the freer the captor.
+        Source(IsKidnapperOf(s, f - 1, e.source, e.target) && IsRemorsefulAbout(s, f, e.source, e.target)
                    ? E::Freeing_Victim_Remorseful
                    : E::Freeing_Victim_Horrified);
         break;

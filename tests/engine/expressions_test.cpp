@@ -185,6 +185,31 @@ TEST(Expressions, MurderAndDeathPoses) {
   EXPECT_EQ(Solver::GetExpression(study, 1, A::Juliet).type, E::Idle);
 }
 
+TEST(Expressions, AReleaseShowsWhetherTheFreerWasTheCaptor) {
+  // Frame 0: Tim kidnaps Mary into the cage. Frame 1: whatever remorse the case writes.
+  // Frame 2: someone outside the cage lets her out; the release itself empties the cage.
+  struct Case {
+    const char* name;
+    ActorId freer;
+    std::vector<EventRow> remorse;
+    E shown;
+  } cases[] = {
+      {"the remorseful captor", A::Tim, {{1, ET::Remorseful_About, A::Tim, A::Mary}}, E::Freeing_Victim_Remorseful},
+      {"the captor without remorse", A::Tim, {}, E::Freeing_Victim_Horrified},
+      {"a remorseful stranger", A::Knight, {{1, ET::Remorseful_About, A::Knight, A::Mary}},
+       E::Freeing_Victim_Horrified},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoryBuilder b({Setting::Dungeon, Setting::Remorse, Setting::Dungeon});
+    b.Place(A::Tim, 0, 0).Place(A::Mary, 0, 2).Place(c.freer, 2, 0).Place(A::Mary, 2, 2);
+    b.Log({{0, ET::Kidnaps, A::Tim, A::Mary}});
+    b.Log(c.remorse);
+    b.Log({{2, ET::Frees, c.freer, A::Mary}});
+    ExpectShown(Computed(b), 2, c.freer, {c.shown, A::Mary});
+  }
+}
+
 TEST(Expressions, GazeFollowsMasksAndSkipsAbsentActors) {
   // Romeo wears the Prince's mask; Juliet falls for the Prince, who is not there himself.
   const Story story = Computed(StoryBuilder({Setting::PrinceMask, Setting::Castle})
