@@ -100,11 +100,16 @@ void StoryConfig::Sanitize(const levels::LevelSpec* spec) {
     return std::any_of(spec->toolbox.begin(), spec->toolbox.end(),
                        [&](const levels::ToolSpec& t) { return t.IsActor() && t.actorid == id; });
   };
+  // A character stands once in a frame. The page never makes a second placement, but a pasted
+  // or stale text can; the rules only look at the first record, so a second one could linger on
+  // a slot that holds props only. The first placement wins.
+  std::vector<ActorSet> seen(frames);
   std::erase_if(placedChars, [&](const Actor& a) {
     if (a.frame < 0 || a.frame >= static_cast<int>(frames)) return true;
     if (Solver::GetAnchorType(settings[static_cast<std::size_t>(a.frame)], a.anchor) == AnchorType::Invalid)
       return true;
-    return !inToolbox(a.id);
+    if (!inToolbox(a.id)) return true;
+    return !seen[static_cast<std::size_t>(a.frame)].Add(a.id);
   });
 }
 

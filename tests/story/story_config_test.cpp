@@ -87,6 +87,8 @@ TEST(StoryConfigSanitize, RepairsStaleArrangements) {
       {"actors outside the toolbox go", "Marriage|King,0,0|Romeo,0,1", "Marriage,Empty,Empty|Romeo,0,1"},
       {"slots that do not exist go", "Marriage,Graveyard|Romeo,0,2|Juliet,1,1", "Marriage,Graveyard,Empty|Juliet,1,1"},
       {"actors of an empty frame go", "Marriage,Empty|Romeo,1,0", "Marriage,Empty,Empty"},
+      {"a second placement in the same frame goes", "Marriage,Marriage|Romeo,0,1|Romeo,0,0|Romeo,1,0",
+       "Marriage,Marriage,Empty|Romeo,0,1|Romeo,1,0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
