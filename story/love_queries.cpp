@@ -156,8 +156,12 @@ ActorSet CaresForAll(const Story& story, int frame, ActorId id) {
       default: break;
     }
   }
-  for (ActorId k : kin) loved.Add(k);
-  return loved;
+  // A fresh set: merging the kin into `loved` would hand them the places of lost loves, ahead
+  // of the loved who remain.
+  ActorSet out;
+  for (ActorId l : loved) out.Add(l);
+  for (ActorId k : kin) out.Add(k);
+  return out;
 }
 
 bool CaresAbout(const Story& story, int frame, ActorId id, ActorId other) {
