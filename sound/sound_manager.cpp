@@ -183,15 +183,16 @@ void SoundManager::LoadConfigAndSounds() {
 
 void SoundManager::LoadClip(const std::string& eventId, const std::string& file, float volume, int priority,
                             bool alwaysPlay) {
-  platform::AudioClip clip;
-  if (platform::Resources::AudioFile(file)) clip = platform::AudioClip::Load(file);
+  // One clip file serves many lines (every level's music shares a few pieces): load it once.
+  platform::AudioClip& clip = loadedClips_[file];
+  if (!clip && platform::Resources::AudioFile(file)) clip = platform::AudioClip::Load(file);
   if (!clip) {
     platform::LogWarning("Failed to find audioclip named " + file);
     return;
   }
   auto& variants = id2clip[eventId];
   IndexBag& bag = bags[eventId];
-  variants.push_back(SoundClip{eventId, file, std::move(clip), volume, priority, alwaysPlay});
+  variants.push_back(SoundClip{eventId, file, clip, volume, priority, alwaysPlay});
   bag.AddIndex();
 }
 

@@ -144,6 +144,7 @@ class SoundManager {
   void Note(std::string line);
 
   std::unique_ptr<AudioOutput> output_;
+  std::map<std::string, platform::AudioClip> loadedClips_;  // by resource path
   float delta_ = 0;
   int fades_ = 0;
   // The mixer level before the running fades began; every fade returns to it, so a fade

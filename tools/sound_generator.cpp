@@ -381,6 +381,13 @@ void MakeMusic(Clip& c, const std::string& name, Random& rng) {
   const auto n = static_cast<std::size_t>(track.seconds * static_cast<float>(c.rate));
   for (std::size_t i = n; i < c.samples.size(); ++i) c.samples[i % n] += c.samples[i];
   c.samples.resize(n);
+  // The next piece starts a frame after this one ends: meet that gap at silence, not with a step.
+  const std::size_t edge = static_cast<std::size_t>(c.rate / 100);
+  for (std::size_t i = 0; i < edge; ++i) {
+    const float g = static_cast<float>(i) / static_cast<float>(edge);
+    c.samples[i] *= g;
+    c.samples[n - 1 - i] *= g;
+  }
 }
 
 void Normalise(Clip& c, float peak) {

@@ -76,6 +76,10 @@ TEST(SoundCatalogue, RepeatedLinesAreOneVariantAndDistinctLinesAreMore) {
   SoundManager& m = fx.Load("flip: t/a, 50\nflip: t/a, 50\nflip: t/b, 50\nflip: t/a, 60\n");
   EXPECT_EQ(Variants(m, "flip"), (std::vector<std::string>{"t/a", "t/b", "t/a"}));
   EXPECT_EQ(m.bags.at("flip").indexes, (std::vector<int>{0, 1, 2}));
+  // A file named on several lines is loaded once: every level's music shares a few pieces.
+  const auto& flips = m.id2clip.at("flip");
+  EXPECT_EQ(flips[0].audioClip.impl_, flips[2].audioClip.impl_);
+  EXPECT_NE(flips[0].audioClip.impl_, flips[1].audioClip.impl_);
 }
 
 // ---- Mixing within one frame ----
