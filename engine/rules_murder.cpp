@@ -61,14 +61,14 @@ void CommitMurder(FrameContext& ctx, ActorId k, ActorId v, const Motive& motive,
   if (maskMistake) AddShock(story, f, Shock::Horrified, k, v, ActorId::Grave);
 }
 
-// How a death from the shelf is recorded.
-constexpr DeathCause kShelfPoisonDeath = DeathCause::Poisoning;
-
 // Drinking from the shelf out of heartbreak, for each who broke the drinker's heart, and the
-// death it brings: the one place that says how such a death is written.
+// death it brings: the one place that says how such a death is written. Only the heartbroken
+// and suicidal drink from the shelf, so the death is a suicide, for the same people and in the
+// same order as the drinks (the tragedies' goals and the grave's icon read it so).
 void DrinkFromShelf(FrameContext& ctx, ActorId me, const ActorSet& heartbreakers) {
   for (ActorId x : heartbreakers) Add(ctx.story, ctx.frame, ET::DrinksPoisonFromShelfFor, me, x);
-  AddDied(ctx.story, ctx.frame, me, kShelfPoisonDeath);
+  Event& died = AddDied(ctx.story, ctx.frame, me, DeathCause::Suicide);
+  for (ActorId x : heartbreakers) died.suicidedFor.Add(x);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ QH_EVALUATOR(CrownSuitors) {
   if (Happened(story, ET::Marries, A::Knight, A::Queen)) result.SetGoal("queen_knight");
   if (Happened(story, ET::Marries, A::Tim, A::Queen)) result.SetGoal("queen_baron");
   if (DragonKing(story)) result.SetGoal("dragon_king");
+  if (Happened(story, ET::FallsInLoveWith, A::Knight, A::Tim)) result.SetGoal("gay_knight");
 }
 
 QH_EVALUATOR(CrownExecutions) {
@@ -75,10 +76,15 @@ QH_EVALUATOR(Stolen_Treasure_Returned) {
     if (owners.Contains(e.source)) {
       result.SetGoal("main");
       if (e.target != A::None && e.target == lostItInJail) result.SetGoal("hero");
+      // Haunted: recovered from one whom a ghost had murdered (a fright kills nobody).
+      if (e.target != A::None && AnyEvent(story, [&](const Event& m) {
+            return m.type == ET::Murders && m.target == e.target && m.frame <= e.frame &&
+                   Solver::IsGhost(story, m.frame, m.source);
+          }))
+        result.SetGoal("haunted");
     }
     owners.Add(e.source);
   }
-  // "haunted" has no condition: no story reaches it.
 }
 
 QH_EVALUATOR(Salome) {

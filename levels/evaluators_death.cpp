@@ -21,10 +21,12 @@ bool IsSuicideFor(const Event& e, ActorId who, ActorId forWhom) {
          e.suicidedFor.Contains(forWhom);
 }
 
-// The couple's union comes first; the thief's union then takes one of them.
-bool SpouseStolen(const Story& story, ActorId thief, std::initializer_list<ActorId> stolen) {
+// The couple's union (by `spouse` about `partner`) comes first; the thief's union then takes one
+// of them.
+bool SpouseStolen(const Story& story, ActorId thief, std::initializer_list<ActorId> stolen,
+                  ActorId spouse = A::Eleonora, ActorId partner = A::Edgar) {
   return ReachedWhileFlagged(
-      story, [](const Event& e) { return IsUnion(e, A::Eleonora, A::Edgar); },
+      story, [&](const Event& e) { return IsUnion(e, spouse, partner); },
       [&](const Event& e) {
         for (ActorId victim : stolen)
           if (IsUnion(e, thief, victim)) return true;
@@ -65,7 +67,8 @@ QH_EVALUATOR(Envy) {
 }
 
 QH_EVALUATOR(Demo_Poison_Murder_Video) {
-  if (SpouseStolen(story, A::Tim, {A::Ligeia})) result.SetGoal("baron_steals_eleonora");
+  // Eleonora is not in this level's toolbox: Ligeia is Edgar's wife here.
+  if (SpouseStolen(story, A::Tim, {A::Ligeia}, A::Ligeia, A::Edgar)) result.SetGoal("baron_steals_eleonora");
   if (AfterlifeLove(story)) result.SetGoal("afterlife_love");
 }
 
@@ -85,6 +88,13 @@ QH_EVALUATOR(Demo_RomeoJuliet_Murder) {
 QH_EVALUATOR(Demo_Video) {
   if (Happened(story, ET::Died)) result.SetGoal("tragedy");
   if (AnyEvent(story, IsHeartbreak)) result.SetGoal("secret1");
+  // The trailer's other hidden goals: a murder, a self-poisoning, a ghost declaring love.
+  if (Happened(story, ET::Murders)) result.SetGoal("secret2");
+  if (AnyEvent(story, IsPoisoning)) result.SetGoal("secret3");
+  if (AnyEvent(story, [&](const Event& e) {
+        return e.type == ET::DeclaresLove && Solver::IsGhost(story, e.frame, e.source);
+      }))
+    result.SetGoal("secret4");
 }
 
 QH_EVALUATOR(Lie_Kills_Romeo_Juliet) {

@@ -56,6 +56,7 @@ QH_EVALUATOR(Vampires_2) {
   if (AnyEvent(story, [](const Event& e) { return IsUnion(e, A::Dracula); }))
     result.SetGoal("dracula_love");
   if (Happened(story, ET::LaughesAt, A::VanHelsing)) result.SetGoal("vanhelsing_laugh");
+  if (Happened(story, ET::CriesAt, A::VanHelsing)) result.SetGoal("vanhelsing_cry");
 }
 
 QH_EVALUATOR(Demo_Dracula_EverybodyDies) {

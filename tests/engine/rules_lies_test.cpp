@@ -206,7 +206,7 @@ TEST(LieRules, LiesEndInPoison) {
        {{0, ET::HasLoveAffairWith, A::Juliet, A::Romeo}, Lie(1, ET::Lies_About_Death, A::Juliet, A::Romeo, true),
         {1, ET::Believes_Died, A::Juliet, A::Romeo}, {1, ET::Heartbroken_By, A::Juliet, A::Romeo},
         {2, ET::DrinksPoisonFromShelfFor, A::Juliet, A::Romeo},
-        {2, ET::Died, A::Juliet, A::Juliet, {QH_EVENT_FIELD(deathCause, DeathCause::Poisoning)}},
+        {2, ET::Died, A::Juliet, A::Juliet, {QH_EVENT_FIELD(deathCause, DeathCause::Suicide)}},
         {2, ET::Heartbroken_By, A::Romeo, A::Juliet}, {3, ET::DrinksPoisonFromShelfFor, A::Romeo, A::Juliet},
         {3, ET::Died, A::Romeo, A::Romeo}}},
   });

@@ -40,6 +40,15 @@ ExpectedEvent Died(int frame, ActorId who, DeathCause cause) {
   return row;
 }
 
+// A death from the shelf: a suicide for the listed heartbreakers, in that order.
+ExpectedEvent SuicideFor(int frame, ActorId who, std::vector<ActorId> forWhom) {
+  ExpectedEvent row = Died(frame, who, DeathCause::Suicide);
+  row.checks.push_back({"suicidedFor in order", [forWhom](const Event& e) {
+                          return std::vector<ActorId>(e.suicidedFor.begin(), e.suicidedFor.end()) == forWhom;
+                        }});
+  return row;
+}
+
 ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression) {
   ExpectedEvent row{frame, ET::ShowExpression, me, target};
   row.checks.push_back({"showExpression == " + util::EnumName(expression),
@@ -339,13 +348,13 @@ TEST(PoisonRules, TheHeartbrokenDrinkFromTheShelf) {
        {{0, ET::Heartbroken_By, A::Eleonora, A::Edgar}, {0, ET::Heartbroken_By, A::Eleonora, A::Tim}},
        {{1, ET::DrinksPoisonFromShelfFor, A::Eleonora, A::Edgar},
         {1, ET::DrinksPoisonFromShelfFor, A::Eleonora, A::Tim},
-        Died(1, A::Eleonora, DeathCause::Poisoning),
+        SuicideFor(1, A::Eleonora, {A::Edgar, A::Tim}),
         {1, ET::Believes_Died, A::Edgar, A::Eleonora}}},
       {"Tim with nobody to poison is heartbroken like anyone",
        {Setting::Study, Setting::Poison}, {A::Edgar, A::Tim}, {Setting::Poison},
        {At(A::Tim, 1, 0)},
        {{0, ET::Heartbroken_By, A::Tim, A::Edgar}},
-       {{1, ET::DrinksPoisonFromShelfFor, A::Tim, A::Edgar}, Died(1, A::Tim, DeathCause::Poisoning)}},
+       {{1, ET::DrinksPoisonFromShelfFor, A::Tim, A::Edgar}, SuicideFor(1, A::Tim, {A::Edgar})}},
       {"a healed heart fears the poison",
        poison, {A::Edgar, A::Eleonora}, {Setting::Poison},
        {At(A::Eleonora, 1, 0)},

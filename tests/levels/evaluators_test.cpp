@@ -270,13 +270,15 @@ const Case kCases[] = {
   {"ligeia first, edgar drinks and murders", LevelID::Envy,
    {{0, ET::Marries, A::Ligeia, A::Edgar}, {1, ET::Marries, A::Eleonora, A::Edgar},
     {2, ET::DrinksPoisonFromShelfFor, A::Edgar, A::Eleonora}, {3, ET::Murders, A::Edgar, A::Ligeia}}, {}},
-  {"baron takes ligeia after the couple", LevelID::Demo_Poison_Murder_Video,
-   {{0, ET::Marries, A::Eleonora, A::Edgar}, {2, ET::Marries, A::Tim, A::Ligeia}}, {"baron_steals_eleonora"}},
+  {"baron takes ligeia from edgar", LevelID::Demo_Poison_Murder_Video,
+   {{0, ET::Marries, A::Ligeia, A::Edgar}, {2, ET::Marries, A::Tim, A::Ligeia}}, {"baron_steals_eleonora"}},
+  {"baron takes ligeia after a couple not of this level", LevelID::Demo_Poison_Murder_Video,
+   {{0, ET::Marries, A::Eleonora, A::Edgar}, {2, ET::Marries, A::Tim, A::Ligeia}}, {}},
   {"video: ghost loved back in the same frame", LevelID::Demo_Poison_Murder_Video,
    {{1, ET::Turns_Into_Ghost, A::Ligeia, A::Ligeia}, {2, ET::DeclaresLove, A::Ligeia, A::Edgar},
     {2, ET::DeclaresLove, A::Edgar, A::Ligeia}}, {"afterlife_love"}},
   {"baron takes ligeia without the couple", LevelID::Demo_Poison_Murder_Video,
-   {{0, ET::Marries, A::Ligeia, A::Edgar}, {2, ET::Marries, A::Tim, A::Ligeia}}, {}},
+   {{2, ET::Marries, A::Tim, A::Ligeia}}, {}},
   {"the same victim twice", LevelID::Demo_RomeoJuliet_Murder,
    {{1, ET::Murders, A::Tim, A::Romeo}, {2, ET::Received_Miracle_Cure, A::Romeo, A::Romeo},
     {3, ET::Murders, A::Tim, A::Romeo}}, {"serial_killer", "same_victim"}},
@@ -287,6 +289,13 @@ const Case kCases[] = {
    {{1, ET::Died, A::Romeo, A::Romeo, kDied}, {1, ET::Heartbroken_By, A::Juliet, A::Romeo}},
    {"tragedy", "secret1"}},
   {"only a marriage", LevelID::Demo_Video, {{1, ET::Marries, A::Romeo, A::Juliet}}, {}},
+  {"a murder", LevelID::Demo_Video, {{1, ET::Murders, A::Tim, A::Romeo}}, {"secret2"}},
+  {"a self-poisoning", LevelID::Demo_Video, {{1, ET::DrinksPoisonFromShelfFor, A::Juliet, A::Romeo}},
+   {"secret3"}},
+  {"a ghost declares love", LevelID::Demo_Video,
+   {{1, ET::Turns_Into_Ghost, A::Romeo, A::Romeo}, {2, ET::DeclaresLove, A::Romeo, A::Juliet}},
+   {"secret4"}},
+  {"the living declare love", LevelID::Demo_Video, {{2, ET::DeclaresLove, A::Romeo, A::Juliet}}, {}},
   {"romeo dies for juliet, both dead", LevelID::Lie_Kills_Romeo_Juliet,
    {{3, ET::Died, A::Romeo, A::Romeo, Cause(DeathCause::Suicide, {A::Juliet})},
     {4, ET::Died, A::Juliet, A::Juliet, Cause(DeathCause::Poisoning)}}, {"main"}},
@@ -340,7 +349,8 @@ const Case kCases[] = {
    {{1, ET::CuredFromVampirism, A::Mina, A::Mina}, {2, ET::HasLoveAffairWith, A::Dracula, A::Mina},
     {3, ET::LaughesAt, A::VanHelsing, A::Dracula}}, {"vampirism_cured", "dracula_love", "vanhelsing_laugh"}},
   {"mina loves dracula, professor cries", LevelID::Vampires_2,
-   {{2, ET::HasLoveAffairWith, A::Mina, A::Dracula}, {3, ET::CriesAt, A::VanHelsing, A::Dracula}}, {}},
+   {{2, ET::HasLoveAffairWith, A::Mina, A::Dracula}, {3, ET::CriesAt, A::VanHelsing, A::Dracula}},
+   {"vanhelsing_cry"}},
   {"three die", LevelID::Demo_Dracula_EverybodyDies,
    {{1, ET::Died, A::Mina, A::Mina, kDied}, {2, ET::Died, A::Jonathan, A::Jonathan, kDied},
     {3, ET::Died, A::Dracula, A::Dracula, kDied}}, {"everybody_dies"}},
@@ -389,6 +399,9 @@ const Case kCases[] = {
    {{-1, ET::Takes_Crown_From, A::Queen, A::None}, {2, ET::Put_On_Disguise, A::Queen, A::Queen}},
    {"dragon_king"}, {{A::Queen, 2}}},
   {"the queen marries the knight", LevelID::CrownSuitors, {{1, ET::Marries, A::Queen, A::Knight}}, {}},
+  {"the knight falls for the baron", LevelID::CrownSuitors, {{1, ET::FallsInLoveWith, A::Knight, A::Tim}},
+   {"gay_knight"}},
+  {"the baron falls for the knight", LevelID::CrownSuitors, {{1, ET::FallsInLoveWith, A::Tim, A::Knight}}, {}},
   {"executions all round", LevelID::CrownExecutions,
    {{1, ET::Executes, A::Queen, A::Tim}, {2, ET::Executes, A::Queen, A::Knight},
     {3, ET::Executes, A::Tim, A::Knight}, {4, ET::Executes, A::Tim, A::Queen}},
@@ -410,6 +423,13 @@ const Case kCases[] = {
    {{0, ET::Got_Treasure_From, A::Adam, A::None}, {1, ET::Got_Treasure_From, A::Tim, A::Adam},
     {1, ET::Arrests, A::Eve, A::Tim}, {2, ET::Loses_Treasure_Claim, A::Tim, A::Tim},
     {3, ET::Got_Treasure_From, A::Adam, A::Tim}}, {"main"}},
+  {"treasure back from the thief a ghost murdered", LevelID::Stolen_Treasure_Returned,
+   {{0, ET::Got_Treasure_From, A::Adam, A::None}, {1, ET::Got_Treasure_From, A::Tim, A::Adam},
+    {1, ET::Turns_Into_Ghost, A::Eve, A::Eve}, {2, ET::Murders, A::Eve, A::Tim},
+    {3, ET::Got_Treasure_From, A::Adam, A::Tim}}, {"main", "haunted"}},
+  {"treasure back from the thief the living murdered", LevelID::Stolen_Treasure_Returned,
+   {{0, ET::Got_Treasure_From, A::Adam, A::None}, {1, ET::Got_Treasure_From, A::Tim, A::Adam},
+    {2, ET::Murders, A::Eve, A::Tim}, {3, ET::Got_Treasure_From, A::Adam, A::Tim}}, {"main"}},
   {"treasure stolen for good", LevelID::Stolen_Treasure_Returned,
    {{0, ET::Got_Treasure_From, A::Adam, A::None}, {1, ET::Got_Treasure_From, A::Tim, A::Adam}}, {}},
   {"an execution", LevelID::Salome, {{2, ET::Executes, A::King, A::Priest}}, {"main"}},
@@ -571,13 +591,8 @@ TEST_F(Evaluators, ReachExactlyTheGoalsOfTheirStories) {
 }
 
 TEST_F(Evaluators, EveryWrittenGoalHasAReachingStory) {
-  // Goals without a condition: no story reaches them.
-  const std::set<std::string> unreachable = {
-      "Stolen_Treasure_Returned:haunted",  "CrownSuitors:gay_knight",
-      "Vampires_2:vanhelsing_cry",         "Demo_Video:secret2",
-      "Demo_Video:secret3",                "Demo_Video:secret4",
-      "Editor_Level:nogoal",
-  };
+  // The editor's goal is only a label.
+  const std::set<std::string> unreachable = {"Editor_Level:nogoal"};
   std::set<std::string> covered;
   for (const Case& c : kCases)
     for (const std::string& id : c.reached) covered.insert(util::EnumName(c.level) + ":" + id);
