@@ -51,7 +51,8 @@ QH_EVALUATOR(Husband_Tests_Wife) {
   bool fails = false;
   bool succeeds = false;
   for (const Event& e : story.events) {
-    if (Is(e, ET::Marries, A::Tim)) wife = e.target;
+    // Nobody marries in this level: the one Tim last took up with, married or in the bush, is his wife.
+    if (IsUnion(e, A::Tim)) wife = e.target;
     if (Is(e, ET::BelievesCommittedInfidelity, A::Tim) && e.believesInfidelity_Spouse == A::Tim)
       fails = true;
     if (wife != A::None && Is(e, ET::Rejects_Love, wife) && e.target != A::Tim &&
