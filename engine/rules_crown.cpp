@@ -186,8 +186,15 @@ void TryOnDragonSuit(FrameContext& ctx) {
 void LookInMirror(FrameContext& ctx) {
   if (ctx.setting != Setting::Mirror_Room) return;
   const ActorId c = FindChar(ctx.story, ctx.frame, AnchorType::Looking_At_Mirror);
-  if (IsAvailableAndAlive(ctx.story, ctx.frame, c))
+  if (IsAvailableAndAlive(ctx.story, ctx.frame, c)) {
     Add(ctx.story, ctx.frame, ET::LooksAtMirror, c, ActorId::Mirror_Reflection);
+    return;
+  }
+  // A ghost who has forgotten his own death finds no reflection and is horrified at himself. A
+  // ghost who knows he is dead expects nothing in the glass.
+  if (c != ActorId::None && IsAvailable(ctx.story, ctx.frame, c) && IsGhost(ctx.story, ctx.frame, c) &&
+      BelievesIsAlive(ctx.story, ctx.frame, c, c))
+    AddShock(ctx.story, ctx.frame, Shock::Horrified, c, c, ActorId::Mirror_Reflection);
 }
 
 // ---- The crown -------------------------------------------------------------------------------

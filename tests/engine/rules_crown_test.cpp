@@ -404,6 +404,17 @@ TEST(IdentityRules, MaskSuitKnighthoodAndMirror) {
        "Graveyard,Mirror_Room|Mary,0,1|Mary,1,0",
        {},
        {{1, ET::LooksAtMirror, A::Mary, A::Mirror_Reflection}}},
+      {"a ghost who knows she is dead expects no reflection",
+       {A::Mary},
+       "Graveyard,Mirror_Room,Mirror_Room|Mary,0,1|Mary,1,0|Mary,2,0",
+       {},
+       {{1, ET::Shocked_By, A::Mary, A::Mary}, {2, ET::Shocked_By, A::Mary, A::Mary}}},
+      {"a ghost who forgot her death is horrified to find none",
+       {A::Mary},
+       "Graveyard,Amnesia,Mirror_Room|Mary,0,1|Mary,1,0|Mary,2,0",
+       {{1, ET::Turns_Into_Ghost, A::Mary, A::Mary}, {1, ET::Suffers_Amnesia, A::Mary, A::Mary},
+        {2, ET::Shocked_By, A::Mary, A::Mary, {QH_EVENT_FIELD(shocked_Type, Shock::Horrified)}}},
+       {{2, ET::LooksAtMirror, A::Mary, A::Mirror_Reflection}}},
   });
 }
 
