@@ -4,12 +4,13 @@
 // goals nothing reached.
 //
 // The search grows stories frame by frame. A frame of a story depends only on the frames before
-// it, so two prefixes that leave the same event log behind lead to the same futures; each layer
-// keeps one prefix per distinct log. While the distinct prefixes fit the beam the search is
-// exhaustive; beyond it a sample of them goes on, the ones where most happened first.
+// it, so two prefixes that leave the same event log and the same characters in each frame lead
+// to the same futures; each layer keeps one prefix of each kind. While they fit the beam (and
+// the layer's solves fit the budget) the search is exhaustive; beyond it a sample goes on, half
+// of them the prefixes where most happened, half spread over the rest.
 //
 // usage: goal-search [--threads N] [--beam N] [--budget N] [--levels A,B,...] [--no-compress]
-//                    [--no-merge] [--verbose]
+//                    [--no-merge] [--verbose] [--video]
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -46,6 +47,7 @@ struct Options {
   bool compress = true;
   bool verbose = false;
   bool noMerge = false;
+  engine::Solver::SolveOptions solve;  // --video: the trailer's variant of the rules
 };
 
 // One way to fill one frame: its setting and the characters at its anchors.
@@ -249,7 +251,7 @@ LevelResult SearchLevel(const LevelSpec& spec, const Options& opt) {
         Story story;
         levels::EvaluatorResult goals;
         try {
-          story = engine::Solver::Solve(config, spec);
+          story = engine::Solver::Solve(config, spec, opt.solve);
           goals = spec.Evaluate(story);
         } catch (const std::exception&) {
           continue;
@@ -321,10 +323,10 @@ LevelResult SearchLevel(const LevelSpec& spec, const Options& opt) {
   return result;
 }
 
-bool Reaches(const LevelSpec& spec, StoryConfig config, const std::string& id) {
+bool Reaches(const LevelSpec& spec, StoryConfig config, const std::string& id, const Options& opt) {
   try {
     config.Sanitize(&spec);
-    return spec.Evaluate(engine::Solver::Solve(config, spec)).Has(id);
+    return spec.Evaluate(engine::Solver::Solve(config, spec, opt.solve)).Has(id);
   } catch (const std::exception&) {
     return false;
   }
@@ -356,8 +358,9 @@ int main(int argc, char** argv) {
     } else if (a == "--no-compress") opt.compress = false;
     else if (a == "--verbose") opt.verbose = true;
     else if (a == "--no-merge") opt.noMerge = true;
+    else if (a == "--video") opt.solve.tunedForVideoRecording = true;
     else {
-      std::fprintf(stderr, "usage: goal-search [--threads N] [--beam N] [--budget N] [--levels A,B] [--no-compress]\n");
+      std::fprintf(stderr, "usage: goal-search [--threads N] [--beam N] [--budget N] [--levels A,B] [--no-compress] [--no-merge] [--verbose] [--video]\n");
       return 2;
     }
     if (fail) {
@@ -366,7 +369,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  levels::Campaign::LoadSpecs();
+  levels::Campaign::LoadSpecs(opt.solve.tunedForVideoRecording);
   std::printf("level\tgoal\tarrangement\n");
   std::string report;
   for (const auto& owned : levels::Campaign::Data().levels) {
@@ -389,10 +392,10 @@ int main(int argc, char** argv) {
       if (opt.compress) {
         levels::EvaluatorResult only;
         only.SetGoal(id);
-        StoryConfig small = levels::SolutionFinder::CompressStory(spec, best, only);
-        if (Reaches(spec, small, id)) best = small;
+        StoryConfig small = levels::SolutionFinder::CompressStory(spec, best, only, opt.solve);
+        if (Reaches(spec, small, id, opt)) best = small;
       }
-      if (!Reaches(spec, best, id)) {
+      if (!Reaches(spec, best, id, opt)) {
         missing += " (unstable)" + id;
         continue;
       }
