@@ -68,7 +68,9 @@ void DeliverInsult(FrameContext& ctx) {
   const ActorId i = FindChar(story, f, AnchorType::Insulting);
   const ActorId t = FindChar(story, f, AnchorType::OnRight);
   if (i != ActorId::None && t != ActorId::None) {
-    if (!IsDistracted(story, f, i) && !IsDistracted(story, f, t))
+    // Glaring at the one you insult is part of the insult.
+    if (!IsDistractedBeyondGrudge(story, f, i, ActorFace(story, f, t)) &&
+        !IsDistractedBeyondGrudge(story, f, t, ActorFace(story, f, i)))
       Add(story, f, ET::Insults, i, ActorFace(story, f, t));
   } else if (i != ActorId::None) {
     Add(story, f, ET::I_Dont_Know_Man, i, i);
@@ -87,7 +89,10 @@ void AskForgiveness(FrameContext& ctx) {
   const ActorId l = FindChar(story, f, AnchorType::Listening_To_Confession);
   if (c == ActorId::None || l == ActorId::None) return;
   if (IsDead(story, f, c) || IsDead(story, f, l)) return;
-  if (IsDistracted(story, f, c) || IsDistracted(story, f, l)) return;
+  // The grudge between the two is what they came to settle; it does not keep them busy.
+  if (IsDistractedBeyondGrudge(story, f, c, ActorFace(story, f, l)) ||
+      IsDistractedBeyondGrudge(story, f, l, ActorFace(story, f, c)))
+    return;
   for (const Event* offence : BelievesOffendedEvents(story, f, c, l)) {
     // Asked afresh for every offence: each forgiveness also eases the remorse it answers.
     const bool honest = hasTarget(RemorsefulAbout(story, f, c), l);
@@ -184,7 +189,12 @@ void ConfessToTheHearer(FrameContext& ctx) {
   const int f = ctx.frame;
   const ActorId c = FindChar(story, f, AnchorType::Confessing);
   const ActorId h = FindChar(story, f, AnchorType::HearingConfession);
-  if (!IsAvailableAndAlive(story, f, c) || !IsAvailableAndAlive(story, f, h)) return;
+  // As for forgiveness: the hearer's grudge against the confessor is what the confession answers.
+  auto ready = [&](ActorId who, ActorId other) {
+    return IsCharacter(who) && IsActive(story, f, who) && IsAlive(story, f, who) &&
+           !IsDistractedBeyondGrudge(story, f, who, ActorFace(story, f, other));
+  };
+  if (!ready(c, h) || !ready(h, c)) return;
 
   for (const Event* offence : BelievesOffendedEvents(story, f, c, h)) {
     if (offence->type != ET::BelievesCommittedInfidelity) continue;

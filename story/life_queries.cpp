@@ -173,19 +173,25 @@ bool IsAvailableAndAlive(const Story& story, int frame, ActorId id) {
   return IsAvailable(story, frame, id) && IsAlive(story, frame, id);
 }
 
-bool IsDistracted(const Story& story, int frame, ActorId id) {
+bool IsDistractedBeyondGrudge(const Story& story, int frame, ActorId id, ActorId face) {
   // One pass for sleep, sickness, drink and the frame's own business: the rules ask this of
   // every character before nearly every step.
   const bool inCrypt = SettingAt(story, frame) == Setting::Crypt;
   bool slept = false, sick = false, drunk = false;
   for (const Event& e : story.events) {
     if (e.frame > frame) continue;
-    if (e.frame == frame && BusyInFrame(e, id)) return true;
+    const bool grudge = e.type == ET::BeHatin && e.source == id && e.target == face;
+    if (e.frame == frame && !grudge && BusyInFrame(e, id)) return true;
     slept = slept || By(e, ET::VampireSleeps, id);
     sick = SickAfter(sick, e, id);
     drunk = DrunkAfter(drunk, e, id);
   }
   return (inCrypt && slept) || sick || drunk;
+}
+
+bool IsDistracted(const Story& story, int frame, ActorId id) {
+  // Nobody glares at None, so every grudge counts.
+  return IsDistractedBeyondGrudge(story, frame, id, ActorId::None);
 }
 
 bool IsAsleep(const Story& story, int frame, ActorId id) {

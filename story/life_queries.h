@@ -41,6 +41,9 @@ bool IsAvailableAndAlive(const Story& story, int frame, ActorId id);
 // falling sick in jail, reporting, frightening, being bitten or biting, being cured, dying,
 // changing shape).
 bool IsDistracted(const Story& story, int frame, ActorId id);
+// As IsDistracted, except that a grudge shown this frame towards `face` does not count: the
+// scenes that are about that grudge (forgiving, insulting, confessing) go ahead with it.
+bool IsDistractedBeyondGrudge(const Story& story, int frame, ActorId id, ActorId face);
 // Only in a crypt frame: a vampire who slept in an earlier crypt is awake elsewhere.
 bool IsAsleep(const Story& story, int frame, ActorId id);
 bool IsDrunk(const Story& story, int frame, ActorId id);
