@@ -173,6 +173,12 @@ QH_EVALUATOR(Apparitions) {
     if (IsUnion(e) && Solver::IsGhost(story, e.frame, e.source) &&
         Solver::IsGhost(story, e.frame, e.target))
       result.SetGoal("afterlife");
+    // Ghosts neither marry nor take lovers: at the altar they can only declare their love to each
+    // other, and that is their union.
+    if (e.type == ET::DeclaresLove && Solver::IsGhost(story, e.frame, e.source) &&
+        Solver::IsGhost(story, e.frame, e.target) &&
+        Solver::HasEvent(story, e.frame, ET::DeclaresLove, e.target, e.source))
+      result.SetGoal("afterlife");
     if (e.type == ET::Murders) result.SetGoal("murder");
   }
 }
