@@ -10,10 +10,13 @@
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
+#include "support/story_cases.h"
 
 namespace qh::engine {
 namespace {
 
+using testing::CastLevel;
+using testing::CheckStories;
 using testing::Crimed;
 using testing::EventRow;
 using testing::ExpectedEvent;
@@ -27,30 +30,6 @@ using testing::Shows;
 using testing::StoryBuilder;
 
 using A = ActorId;
-
-levels::LevelSpec Level(const std::vector<ActorId>& cast) {
-  levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).spec;
-  for (ActorId id : cast) level.toolbox.push_back({Setting::Empty, id});
-  return level;
-}
-
-// One arrangement, the events it must write in that order, and events it must not write.
-struct StoryCase {
-  const char* name;
-  std::vector<ActorId> cast;
-  const char* arrangement;
-  std::vector<ExpectedEvent> expected;
-  std::vector<ExpectedEvent> absent = {};
-};
-
-void CheckStories(const std::vector<StoryCase>& cases) {
-  for (const StoryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Story story = Solver::Solve(StoryConfig::FromText(c.arrangement), Level(c.cast));
-    EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
-  }
-}
 
 ExpectedEvent Kidnap(int frame, ActorId kidnapper, ActorId victim, ActorId disguisedAs) {
   return {frame, ET::Kidnaps, kidnapper, victim, {{"disguised as " + util::EnumName(disguisedAs), [=](const Event& e) {
@@ -167,7 +146,7 @@ TEST(DungeonRules, ARescuerWhoCaresHatesTheKidnapper) {
                            [](Event& e) { e.believesCrimed = {Crime::Kidnap, A::Mary, A::Tim, A::Mary}; }},
                           {0, ET::FallsInLoveWith, A::Knight, A::Mary}})
                     .Build(),
-                Level({A::Tim, A::Mary, A::Knight}));
+                CastLevel({A::Tim, A::Mary, A::Knight}));
   p.Play(1);
   EXPECT_EQ(LogMismatch(p.story, {{1, ET::Frees, A::Knight, A::Mary},
                                   Crimed(1, Crime::Kidnap, A::Knight, A::Mary, A::Tim, A::Mary),
@@ -271,7 +250,7 @@ TEST(GallowsRules, TheMostWantedCandidateIsBeheaded) {
   for (const GallowsCase& c : cases) {
     SCOPED_TRACE(c.name);
     FramePlayer p(StoryBuilder({Setting::Dungeon, Setting::Gallows}).Place(c.onThrone, 1, 0).Log(c.causes).Build(),
-                  Level({A::King, A::Tim, A::Mary, A::Romeo, A::Iago, A::Knight, A::Queen}));
+                  CastLevel({A::King, A::Tim, A::Mary, A::Romeo, A::Iago, A::Knight, A::Queen}));
     p.Play(1);
     EXPECT_EQ(LogMismatch(p.story, c.expected), "");
     for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(p.story, row), "");
@@ -286,7 +265,7 @@ TEST(GallowsRules, TheBeheadedLandsInTheBasket) {
                           {0, ET::Arrests, A::King, A::Mary},
                           {0, ET::Hates, A::King, A::Mary}})
                     .Build(),
-                Level({A::King, A::Mary}));
+                CastLevel({A::King, A::Mary}));
   p.Play(1);
   const Actor* victim = Solver::Find(p.story, 1, A::Mary);
   ASSERT_NE(victim, nullptr);
@@ -340,7 +319,7 @@ TEST(CrownRules, ACrownOutlivingItsWearersDeathIsLost) {
                     .Log({{0, ET::Died, A::King, A::King, natural}, {0, ET::Takes_Crown_From, A::King, A::None},
                           {0, ET::Takes_Crown_From, A::Queen, A::None}, {0, ET::Died, A::Queen, A::Queen, natural}})
                     .Build(),
-                Level({A::King, A::Queen}));
+                CastLevel({A::King, A::Queen}));
   p.Play(0);
   EXPECT_EQ(LogMismatch(p.story, {Self(0, ET::Loses_Crown, A::King)}), "");
   EXPECT_EQ(LogHasNo(p.story, Self(0, ET::Loses_Crown, A::Queen)), "");
@@ -420,7 +399,7 @@ TEST(IdentityRules, MaskSuitKnighthoodAndMirror) {
 
 TEST(IdentityRules, TheMaskChangesTheFaceOnlyOfItsWearer) {
   const Story story = Solver::Solve(StoryConfig::FromText("PrinceMask,Castle|Tim,0,0|Tim,1,0|Prince,1,1"),
-                                    Level({A::Tim, A::Prince}));
+                                    CastLevel({A::Tim, A::Prince}));
   EXPECT_EQ(Solver::ActorFace(story, 1, A::Tim), A::Prince);
   EXPECT_EQ(Solver::ActorFace(story, 1, A::Prince), A::Prince);
   EXPECT_EQ(Solver::CurrentMaskWearer(story, 1), A::Tim);

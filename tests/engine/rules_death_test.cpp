@@ -6,58 +6,30 @@
 
 #include "engine/solver.h"
 #include "story/queries.h"
+#include "support/event_rows.h"
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
+#include "support/story_cases.h"
 
 namespace qh::engine {
 namespace {
 
+using testing::AnyDeath;
+using testing::CastLevel;
+using testing::CheckStories;
+using testing::Died;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::Self;
+using testing::SolveArrangement;
 using testing::StoryBuilder;
 
 using A = ActorId;
 
-levels::LevelSpec Level(std::initializer_list<ActorId> cast) {
-  return LevelBuilder(LevelID::Editor_Level, 6).Actors(cast).spec;
-}
-
-Story SolveText(const levels::LevelSpec& level, const char* arrangement) {
-  return Solver::Solve(StoryConfig::FromText(arrangement), level);
-}
-
-ExpectedEvent Died(int frame, ActorId who, DeathCause cause) {
-  ExpectedEvent row{frame, ET::Died, who, who};
-  row.checks.push_back({"deathCause == " + util::EnumName(cause),
-                        [cause](const Event& e) { return e.deathCause == cause; }});
-  return row;
-}
-ExpectedEvent Self(int frame, ET type, ActorId who) { return {frame, type, who, who}; }
-ExpectedEvent AnyDeath(int frame, ActorId who) { return {frame, ET::Died, who, who}; }
-
-// One arrangement, the events it must write in that order, and events it must not write.
-struct StoryCase {
-  const char* name;
-  std::vector<ActorId> cast;
-  const char* arrangement;
-  std::vector<ExpectedEvent> expected;
-  std::vector<ExpectedEvent> absent = {};
-};
-
-void CheckStories(const std::vector<StoryCase>& cases) {
-  for (const StoryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).spec;
-    for (ActorId id : c.cast) level.toolbox.push_back({Setting::Empty, id});
-    const Story story = SolveText(level, c.arrangement);
-    EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
-  }
-}
 
 TEST(DeathRules, TheGraveBuriesAndKillsTheLiving) {
   CheckStories({
@@ -87,7 +59,7 @@ TEST(DeathRules, TheGraveBuriesAndKillsTheLiving) {
 }
 
 TEST(DeathRules, AVampireCannotBeBuried) {
-  const Story story = SolveText(Level({A::Dracula}), "Graveyard|Dracula,0,1");
+  const Story story = SolveArrangement(CastLevel({A::Dracula}), "Graveyard|Dracula,0,1");
   EXPECT_FALSE(Solver::IsActive(story, 0, A::Dracula));
   EXPECT_EQ(LogHasNo(story, Self(0, ET::PlacedIntoGrave, A::Dracula)), "");
   EXPECT_EQ(LogHasNo(story, AnyDeath(0, A::Dracula)), "");
@@ -136,7 +108,7 @@ TEST(DeathRules, SomeBodiesNeverRise) {
                       .Log({{0, ET::Died, A::Juliet, A::Juliet,
                              [&](Event& e) { e.deathCause = c.cause; }}})
                       .Build(),
-                  Level({A::Romeo, A::Juliet}));
+                  CastLevel({A::Romeo, A::Juliet}));
     p.Play(1);
     EXPECT_EQ(Solver::IsGhost(p.story, 1, A::Juliet), c.rises);
     // Whatever does not rise lies there, and the one who sees the body learns of the death.
@@ -162,7 +134,7 @@ TEST(DeathRules, AMiracleUndoesADeath) {
        {Self(0, ET::Ignoring_Miracle, A::Juliet)},
        {Self(0, ET::Received_Miracle_Cure, A::Juliet)}},
   });
-  const Story story = SolveText(Level({A::Juliet}), "Graveyard,Miracle,Castle|Juliet,0,1|Juliet,1,0");
+  const Story story = SolveArrangement(CastLevel({A::Juliet}), "Graveyard,Miracle,Castle|Juliet,0,1|Juliet,1,0");
   EXPECT_TRUE(Solver::IsAlive(story, 2, A::Juliet));
 }
 
@@ -211,7 +183,7 @@ TEST(DeathRules, TheWholeCastHearsOfADeathButNotTheDeadOrDistracted) {
                     .Log({{0, ET::Died, A::Tim, A::Tim, [](Event& e) { e.deathCause = DeathCause::Natural; }},
                           {0, ET::GotDrunk, A::Romeo, A::Romeo}})
                     .Build(),
-                Level({A::Tim, A::Romeo, A::Juliet, A::Ligeia}));
+                CastLevel({A::Tim, A::Romeo, A::Juliet, A::Ligeia}));
   p.Play(1);
   EXPECT_EQ(LogMismatch(p.story, {Died(1, A::Juliet, DeathCause::Natural),
                                   Self(1, ET::Believes_Died, A::Juliet),
@@ -230,7 +202,7 @@ TEST(DeathRules, AGhostSeenIsADeathLearnt) {
                     .Log({{0, ET::Died, A::Juliet, A::Juliet, [](Event& e) { e.deathCause = DeathCause::Natural; }},
                           {0, ET::Turns_Into_Ghost, A::Juliet, A::Juliet}})
                     .Build(),
-                Level({A::Romeo, A::Juliet}));
+                CastLevel({A::Romeo, A::Juliet}));
   p.Play(1);
   EXPECT_EQ(LogMismatch(p.story, {{1, ET::Sees_Ghost_Of, A::Romeo, A::Juliet},
                                   {1, ET::Believes_Died, A::Romeo, A::Juliet}}),
@@ -242,7 +214,7 @@ TEST(DeathRules, AGhostSeenIsADeathLearnt) {
 
 TEST(DeathRules, AMurdererMeetingHisVictimAliveIsHorrified) {
   // Tim stabs the crowned Queen for her crown, a miracle revives her, and he meets her again.
-  const Story story = SolveText(Level({A::Tim, A::Queen}),
+  const Story story = SolveArrangement(CastLevel({A::Tim, A::Queen}),
                                 "Murder,Miracle,Castle|Queen,0,1|Queen,1,0|Queen,2,0|Tim,2,1");
   ExpectedEvent horrified{2, ET::Shocked_By, A::Tim, A::Queen,
                           {QH_EVENT_FIELD(shocked_Type, Shock::Horrified),
@@ -258,11 +230,11 @@ TEST(DeathRules, AMurdererMeetingHisVictimAliveIsHorrified) {
 }
 
 TEST(DeathRules, SolvingTwiceGivesTheSameLog) {
-  const levels::LevelSpec level = Level({A::Tim, A::Queen, A::Romeo, A::Juliet});
+  const levels::LevelSpec level = CastLevel({A::Tim, A::Queen, A::Romeo, A::Juliet});
   const char* text = "Graveyard,Murder,Miracle,Castle,TimePasses,Sickness|Juliet,0,1|Romeo,0,0|"
                      "Queen,1,1|Queen,2,0|Queen,3,0|Tim,3,1|Juliet,3,0|Romeo,5,1";
-  const Story a = SolveText(level, text);
-  const Story b = SolveText(level, text);
+  const Story a = SolveArrangement(level, text);
+  const Story b = SolveArrangement(level, text);
   EXPECT_EQ(testing::DescribeLog(a), testing::DescribeLog(b));
   EXPECT_FALSE(a.events.empty());
 }

@@ -11,30 +11,23 @@
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
+#include "support/story_cases.h"
 
 namespace qh::engine {
 namespace {
 
+using testing::CastLevel;
+using testing::CheckStories;
 using testing::EventRow;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::SolveArrangement;
 using testing::StoryBuilder;
 
 using A = ActorId;
-
-levels::LevelSpec Level(const std::vector<ActorId>& cast) {
-  levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).spec;
-  for (ActorId id : cast) level.toolbox.push_back({Setting::Empty, id});
-  return level;
-}
-
-Story SolveText(const std::vector<ActorId>& cast, const char* arrangement,
-                Solver::SolveOptions options = {}) {
-  return Solver::Solve(StoryConfig::FromText(arrangement), Level(cast), options);
-}
 
 int Count(const Story& story, int frame, ET type) {
   int n = 0;
@@ -95,24 +88,6 @@ ExpectedEvent Marries(int frame, ActorId a, ActorId b, bool loveless) {
   return row;
 }
 
-// One arrangement, the events it must write in that order, and events it must not write.
-struct StoryCase {
-  const char* name;
-  std::vector<ActorId> cast;
-  const char* arrangement;
-  std::vector<ExpectedEvent> expected;
-  std::vector<ExpectedEvent> absent = {};
-};
-
-void CheckStories(const std::vector<StoryCase>& cases) {
-  for (const StoryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Story story = SolveText(c.cast, c.arrangement);
-    EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
-  }
-}
-
 // A hand-built story whose causes other rule groups would write, played through the whole step
 // table at `frame`.
 struct PlayedCase {
@@ -130,7 +105,7 @@ Story Play(const PlayedCase& c) {
   StoryBuilder builder(c.settings);
   for (const Actor& a : c.placed) builder.Place(a.id, a.frame, a.anchor);
   builder.Log(c.log);
-  FramePlayer player(builder.Build(), Level(c.cast));
+  FramePlayer player(builder.Build(), CastLevel(c.cast));
   player.Play(c.frame);
   return player.story;
 }
@@ -207,7 +182,7 @@ TEST(MarriageRule, ConsentRefusalKinAndCrown) {
 TEST(MarriageRule, NobodyAtTheAltarOrOneAloneDoesNothing) {
   for (const char* text : {"Marriage", "Marriage|Romeo,0,0", "Marriage|Juliet,0,1"}) {
     SCOPED_TRACE(text);
-    const Story story = SolveText({A::Romeo, A::Juliet}, text);
+    const Story story = SolveArrangement({A::Romeo, A::Juliet}, text);
     for (ET type : {ET::FallsInLoveWith, ET::DeclaresLove, ET::Marries, ET::Rejects_Marriage})
       EXPECT_EQ(Count(story, 0, type), 0) << util::EnumName(type);
   }
@@ -282,7 +257,7 @@ TEST(FamilyRule, DeclarationRevelationAndIncest) {
 TEST(FamilyRule, NeedsBothCharacters) {
   for (const char* text : {"Family|Romeo,0,0", "Family|Juliet,0,1"}) {
     SCOPED_TRACE(text);
-    const Story story = SolveText({A::Romeo, A::Juliet}, text);
+    const Story story = SolveArrangement({A::Romeo, A::Juliet}, text);
     EXPECT_EQ(Count(story, 0, ET::Reveals_As_Relative), 0);
     EXPECT_EQ(Count(story, 0, ET::Declare_Relatives), 0);
   }
@@ -324,13 +299,13 @@ TEST(LoveSceneRule, DayAndAffair) {
 
 TEST(LoveSceneRule, LoveNightOnlyWhileRecordingTheTrailer) {
   const char* text = "LoveNight|Romeo,0,0|Juliet,0,1";
-  const Story normal = SolveText({A::Romeo, A::Juliet}, text);
+  const Story normal = SolveArrangement({A::Romeo, A::Juliet}, text);
   EXPECT_EQ(Count(normal, 0, ET::FallsInLoveWith), 0);
   EXPECT_EQ(Count(normal, 0, ET::HasLoveAffairWith), 0);
 
   Solver::SolveOptions recording;
   recording.tunedForVideoRecording = true;
-  const Story trailer = SolveText({A::Romeo, A::Juliet}, text, recording);
+  const Story trailer = SolveArrangement({A::Romeo, A::Juliet}, text, recording);
   EXPECT_EQ(LogMismatch(trailer, {{0, ET::FallsInLoveWith, A::Romeo, A::Juliet},
                                   {0, ET::FallsInLoveWith, A::Juliet, A::Romeo},
                                   {0, ET::DeclaresLove, A::Romeo, A::Juliet},

@@ -9,10 +9,12 @@
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
+#include "support/story_cases.h"
 
 namespace qh::engine {
 namespace {
 
+using testing::CastLevel;
 using testing::EventRow;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
@@ -22,12 +24,6 @@ using testing::LogMismatch;
 using testing::StoryBuilder;
 
 using A = ActorId;
-
-levels::LevelSpec Level(const std::vector<ActorId>& cast) {
-  levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).spec;
-  for (ActorId id : cast) level.toolbox.push_back({Setting::Empty, id});
-  return level;
-}
 
 ExpectedEvent Looking(int frame, ET type, ActorId source, ActorId target, ActorId lookingAt) {
   ExpectedEvent row{frame, type, source, target};
@@ -75,7 +71,7 @@ void CheckPlayed(const std::vector<PlayedCase>& cases) {
     StoryBuilder builder(c.settings);
     for (const Actor& a : c.placed) builder.Place(a.id, a.frame, a.anchor);
     builder.Log(c.log);
-    FramePlayer player(builder.Build(), Level(c.cast));
+    FramePlayer player(builder.Build(), CastLevel(c.cast));
     player.Play(c.frame);
     EXPECT_EQ(LogMismatch(player.story, c.expected), "");
     for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(player.story, row), "");
@@ -159,7 +155,7 @@ TEST(SightReactions, HatredFrightAndGrief) {
 }
 
 TEST(SightReactions, AVampireAtTheWeddingIsFearedAndRefused) {
-  levels::LevelSpec level = Level({A::Romeo, A::Dracula});
+  levels::LevelSpec level = CastLevel({A::Romeo, A::Dracula});
   const Story story = Solver::Solve(StoryConfig::FromText("Marriage|Romeo,0,0|Dracula,0,1"), level);
   ExpectedEvent hissing{0, ET::ShowExpression, A::Dracula, A::Romeo,
                         {QH_EVENT_FIELD(showExpression, Expression::Vampire_Hissing)}};
@@ -263,7 +259,7 @@ TEST(EventGrudges, EachEventAndWhoHoldsIt) {
 }
 
 TEST(EventGrudges, RejectionAngersTheResentfulWhoDeclared) {
-  const levels::LevelSpec level = Level({A::Romeo, A::Juliet, A::Tim});
+  const levels::LevelSpec level = CastLevel({A::Romeo, A::Juliet, A::Tim});
   // Refused by a husband faithful to his wife: angry, but no rival to hate.
   const Story affair =
       Solver::Solve(StoryConfig::FromText("Marriage,Affair|Romeo,0,0|Juliet,0,1|Tim,1,1|Romeo,1,2"), level);

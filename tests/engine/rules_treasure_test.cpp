@@ -8,29 +8,27 @@
 
 #include "engine/solver.h"
 #include "story/queries.h"
+#include "support/event_rows.h"
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
+#include "support/story_cases.h"
 
 namespace qh::engine {
 namespace {
 
+using testing::CheckStories;
+using testing::Died;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::Self;
 using testing::StoryBuilder;
 
 using A = ActorId;
 
-ExpectedEvent Self(int frame, ET type, ActorId who) { return {frame, type, who, who}; }
-ExpectedEvent Died(int frame, ActorId who, DeathCause cause) {
-  ExpectedEvent row{frame, ET::Died, who, who};
-  row.checks.push_back({"deathCause == " + util::EnumName(cause),
-                        [cause](const Event& e) { return e.deathCause == cause; }});
-  return row;
-}
 ExpectedEvent ShockAt(int frame, Shock type, ActorId me, ActorId about) {
   return {frame, ET::Shocked_By, me, about,
           {{"shocked_Type == " + util::EnumName(type), [type](const Event& e) { return e.shocked_Type == type; }},
@@ -40,34 +38,9 @@ ExpectedEvent Believes(int frame, ActorId believer, ActorId holder) {
   return {frame, ET::Believes_Has_Treasure, believer, holder};
 }
 
-// One arrangement on a level with the given cast (and, when `lair`, the dragon's lair among its
-// settings); the events it must write in that order, events it must not write, and frames
-// that must hold no event of a type at all.
-struct StoryCase {
-  const char* name;
-  std::vector<ActorId> cast;
-  std::string arrangement;
-  std::vector<ExpectedEvent> expected;
-  std::vector<ExpectedEvent> absent = {};
-  std::vector<std::pair<int, ET>> noneOf = {};
-  bool lair = false;
-};
-
-void CheckStories(const std::vector<StoryCase>& cases) {
-  for (const StoryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    LevelBuilder level(LevelID::Editor_Level, 6);
-    if (c.lair) level.Settings({Setting::DragonsLair});
-    for (ActorId id : c.cast) level.spec.toolbox.push_back({Setting::Empty, id});
-    const Story story = Solver::Solve(StoryConfig::FromText(c.arrangement), level.spec);
-    EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
-    for (const auto& [frame, type] : c.noneOf)
-      EXPECT_FALSE(Solver::HasEvent(story, frame, type)) << util::EnumName(type) << " in frame " << frame;
-  }
-}
-
 const std::vector<ActorId> kMerchantCast = {A::Merchant, A::Thief, A::Romeo};
+// The dragon guards the chest only in a game that offers its lair.
+const std::vector<Setting> kLair = {Setting::DragonsLair};
 
 TEST(TreasureRules, TheOneAtTheChestLearnsWhoOwnsItOrTakesIt) {
   CheckStories({
@@ -210,23 +183,23 @@ TEST(TreasureRules, TheDragonGuardsItsHoard) {
   const std::vector<ActorId> cast = {A::Dragon, A::Knight, A::Romeo};
   CheckStories({
       {"a living dragon burns whoever comes to the chest", cast, "Treasure|Romeo,0,1",
-       {Died(0, A::Romeo, DeathCause::Calcinated)}, {}, {{0, ET::Believes_Has_Treasure}}, true},
+       {Died(0, A::Romeo, DeathCause::Calcinated)}, {}, {{0, ET::Believes_Has_Treasure}}, false, kLair},
       {"without its lair in the game there is no dragon at the chest", cast, "Treasure|Romeo,0,1",
        {Believes(0, A::Romeo, A::Dragon)}, {}, {{0, ET::Died}}},
       {"in the lair the knight slays the dragon, which loses its hoard", cast, "DragonsLair|Knight,0,0",
        {Died(0, A::Dragon, DeathCause::Slaying), {0, ET::SlainDragon, A::Knight, A::Dragon},
         Self(0, ET::Loses_Treasure_Claim, A::Dragon)},
-       {}, {}, true},
+       {}, {}, false, kLair},
       {"anyone else is burnt", cast, "DragonsLair|Romeo,0,0",
        {Died(0, A::Romeo, DeathCause::Calcinated),
         {0, ET::Murders, A::Dragon, A::Romeo, {QH_EVENT_FIELD(murder_Reason, MurderReason::IMADragon)}}},
-       {}, {{0, ET::SlainDragon}, {0, ET::Loses_Treasure_Claim}}, true},
+       {}, {{0, ET::SlainDragon}, {0, ET::Loses_Treasure_Claim}}, false, kLair},
       {"after the slaying a visitor takes the unowned hoard", cast, "DragonsLair,DragonsLair|Knight,0,0|Romeo,1,0",
        {Self(0, ET::Loses_Treasure_Claim, A::Dragon), {1, ET::Got_Treasure_From, A::Romeo, A::Dragon}},
-       {}, {{1, ET::Died}, {1, ET::Murders}}, true},
+       {}, {{1, ET::Died}, {1, ET::Murders}}, false, kLair},
       {"and the knight may come back for it", cast, "DragonsLair,DragonsLair|Knight,0,0|Knight,1,0",
-       {{1, ET::Got_Treasure_From, A::Knight, A::Dragon}}, {}, {{1, ET::SlainDragon}}, true},
-      {"an empty lair", cast, "DragonsLair", {}, {}, {{0, ET::Died}, {0, ET::Got_Treasure_From}}, true},
+       {{1, ET::Got_Treasure_From, A::Knight, A::Dragon}}, {}, {{1, ET::SlainDragon}}, false, kLair},
+      {"an empty lair", cast, "DragonsLair", {}, {}, {{0, ET::Died}, {0, ET::Got_Treasure_From}}, false, kLair},
   });
 }
 

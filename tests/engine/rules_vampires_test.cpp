@@ -8,62 +8,33 @@
 
 #include "engine/solver.h"
 #include "story/queries.h"
+#include "support/event_rows.h"
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
+#include "support/story_cases.h"
 
 namespace qh::engine {
 namespace {
 
+using testing::AnyDeath;
+using testing::CheckStories;
+using testing::Died;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::Self;
 using testing::StoryBuilder;
 
 using A = ActorId;
 
-ExpectedEvent Self(int frame, ET type, ActorId who) { return {frame, type, who, who}; }
-ExpectedEvent Died(int frame, ActorId who, DeathCause cause) {
-  ExpectedEvent row{frame, ET::Died, who, who};
-  row.checks.push_back({"deathCause == " + util::EnumName(cause),
-                        [cause](const Event& e) { return e.deathCause == cause; }});
-  return row;
-}
-ExpectedEvent AnyDeath(int frame, ActorId who) { return {frame, ET::Died, who, who}; }
 ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression) {
   ExpectedEvent row{frame, ET::ShowExpression, me, target};
   row.checks.push_back({"showExpression == " + util::EnumName(expression),
                         [expression](const Event& e) { return e.showExpression == expression; }});
   return row;
-}
-
-// One arrangement, the events it must write in that order, and events it must not write.
-struct StoryCase {
-  const char* name;
-  std::vector<ActorId> cast;
-  const char* arrangement;
-  std::vector<ExpectedEvent> expected;
-  std::vector<ExpectedEvent> absent = {};
-  // Frames that must hold no event of a type, whoever it names.
-  std::vector<std::pair<int, ET>> noneOf = {};
-  bool forVideo = false;
-};
-
-void CheckStories(const std::vector<StoryCase>& cases) {
-  for (const StoryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    levels::LevelSpec level = LevelBuilder(LevelID::Editor_Level, 6).spec;
-    for (ActorId id : c.cast) level.toolbox.push_back({Setting::Empty, id});
-    Solver::SolveOptions options;
-    options.tunedForVideoRecording = c.forVideo;
-    const Story story = Solver::Solve(StoryConfig::FromText(c.arrangement), level, options);
-    EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
-    for (const auto& [frame, type] : c.noneOf)
-      EXPECT_FALSE(Solver::HasEvent(story, frame, type)) << util::EnumName(type) << " in frame " << frame;
-  }
 }
 
 // Dracula bites Jonathan at night, Van Helsing arms Mina, and Mina stakes Dracula in his crypt:

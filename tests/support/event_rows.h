@@ -1,5 +1,5 @@
 // Builders for the rows of expected-event tables (event_table.h) whose detail fields matter:
-// beliefs and reports of crimes, hatreds with their reason, forced expressions.
+// deaths with their cause, beliefs and reports of crimes, hatreds with their reason, forced expressions.
 //
 //   EXPECT_EQ(LogMismatch(story, {Crimed(0, Crime::Kidnap, A::Mary, A::Mary, A::Tim, A::Mary),
 //                                 HateFor(1, HateReason::Insulted_Me, A::Juliet, A::Romeo)}), "");
@@ -14,6 +14,15 @@
 namespace qh::testing {
 
 inline ExpectedEvent Self(int frame, ET type, ActorId who) { return {frame, type, who, who}; }
+
+inline ExpectedEvent Died(int frame, ActorId who, DeathCause cause) {
+  ExpectedEvent row{frame, ET::Died, who, who};
+  row.checks.push_back({"deathCause == " + util::EnumName(cause),
+                        [cause](const Event& e) { return e.deathCause == cause; }});
+  return row;
+}
+// A death of any cause.
+inline ExpectedEvent AnyDeath(int frame, ActorId who) { return {frame, ET::Died, who, who}; }
 
 // Believes_Crimed (believer, criminal) with the whole belief.
 inline ExpectedEvent Crimed(int frame, Crime crime, ActorId believer, ActorId victim, ActorId criminal,
