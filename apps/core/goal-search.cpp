@@ -385,7 +385,7 @@ int main(int argc, char** argv) {
     for (const std::string& id : declared) {
       auto it = r.found.find(id);
       if (it == r.found.end()) {
-        missing += " " + std::string(IsSecret(spec, id) ? "secret:" : "") + id;
+        missing.append(" ").append(IsSecret(spec, id) ? "secret:" : "").append(id);
         continue;
       }
       StoryConfig best = it->second;

@@ -57,9 +57,9 @@ TEST_F(Catalogue, LoadingTwiceBuildsTheSameCampaign) {
     for (const auto& spec : data.levels) {
       std::string line = util::EnumName(spec->id) + " " + std::to_string(spec->frames) + " " +
                          std::to_string(spec->toolbox.size());
-      for (const auto& g : spec->goals) line += " " + g.id;
-      for (const auto& g : spec->secrets) line += " secret:" + g.id;
-      line += " " + util::EnumName(spec->tutorial);
+      for (const auto& g : spec->goals) line.append(" ").append(g.id);
+      for (const auto& g : spec->secrets) line.append(" secret:").append(g.id);
+      line.append(" ").append(util::EnumName(spec->tutorial));
       lines.push_back(line);
     }
     for (const Chapter& c : data.chapters)

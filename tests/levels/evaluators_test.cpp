@@ -613,7 +613,9 @@ TEST_F(Evaluators, EveryWrittenGoalHasAReachingStory) {
     all.insert(all.end(), spec->secrets.begin(), spec->secrets.end());
     for (const LevelGoalSpec& g : all) {
       const std::string key = util::EnumName(spec->id) + ":" + g.id;
-      if (!unreachable.contains(key)) EXPECT_TRUE(covered.contains(key)) << key;
+      if (!unreachable.contains(key)) {
+        EXPECT_TRUE(covered.contains(key)) << key;
+      }
     }
   }
 }

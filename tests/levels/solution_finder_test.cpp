@@ -105,7 +105,8 @@ struct FinderLevel {
       for (Setting s : story.settings) text += util::EnumName(s) + ",";
       for (const Actor& a : story.actors)
         if (!a.fixedToFrame)
-          text += "|" + util::EnumName(a.id) + "@" + std::to_string(a.frame) + "." + std::to_string(a.anchor);
+          text.append("|").append(util::EnumName(a.id)).append("@").append(std::to_string(a.frame))
+              .append(".").append(std::to_string(a.anchor));
       seen.push_back(text);
       if (!namesGoals) return;
       if (story.settings.at(0) == Setting::Castle && !PlacedIn(story, A::Romeo, 0) &&
