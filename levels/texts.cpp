@@ -28,6 +28,9 @@ struct Named {
 struct SettingLabelRow {
   Setting setting;
   Named label;
+  // Rows are written flat, {setting, text[, video text]}, without braces around the text pair.
+  constexpr SettingLabelRow(Setting s, std::string_view normal, std::string_view video = {})
+      : setting(s), label{normal, video} {}
 };
 
 // Every setting but Empty, in the order of the vocabulary.
@@ -84,6 +87,8 @@ static_assert(SettingLabelsInOrder());
 struct CharacterNameRow {
   ActorId id;
   Named name;
+  constexpr CharacterNameRow(ActorId who, std::string_view normal, std::string_view video = {})
+      : id(who), name{normal, video} {}
 };
 
 constexpr CharacterNameRow kCharacterNames[] = {
