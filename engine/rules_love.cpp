@@ -286,7 +286,11 @@ void Heartbreaks(FrameContext& ctx) {
           break;
         case ET::Believes_Died: {
           const ActorId deadFace = ActorFace(story, frame, e->target);
-          if (e->source == x && CaresAbout(story, frame, x, deadFace) && IsAlive(story, frame, x) &&
+          // A ghost still loves: one who sees his beloved laid in the grave grieves like the
+          // living. A corpse feels nothing.
+          const bool canGrieve =
+              IsAlive(story, frame, x) || (IsGhost(story, frame, x) && deadFace != x);
+          if (e->source == x && CaresAbout(story, frame, x, deadFace) && canGrieve &&
               !BelievesKilled(story, frame, x, e->target, x)) {
             by = deadFace;
             reason = HeartbreakReason::LoveDied;

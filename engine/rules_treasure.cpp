@@ -1,5 +1,6 @@
 #include "engine/rules_treasure.h"
 
+#include "engine/family.h"
 #include "engine/traits.h"
 #include "story/queries.h"
 
@@ -91,6 +92,16 @@ void EnvyBelievedTreasureOwner(FrameContext& ctx) {
       // Recorded about the envier himself: the envy that drives a murder names the owner and
       // comes from standing at the chest.
       AddEnvy(ctx.story, ctx.frame, c, c, EnvyReason::Has_Treasure, ActorId::None);
+    }
+    // Envy runs in the family: news that a relative holds the chest (an inheritance, most
+    // often) is enough to envy him, without standing at the chest. A stranger's fortune is
+    // envied only by the one who sees it.
+    for (const Event* e : news) {
+      const ActorId holder = e->target;
+      if (e->source != c || holder == c || holder == ActorId::None) continue;
+      if (RelationBetween(ctx.story, ctx.frame, c, holder) == Relation::None) continue;
+      if (EnviesTreasure(ctx.story, ctx.frame, c, holder)) continue;
+      AddEnvy(ctx.story, ctx.frame, c, holder, EnvyReason::Has_Treasure, ActorId::None);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/solver.h"
 #include "levels/campaign.h"
 #include "story/queries.h"
+#include "support/event_rows.h"
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
@@ -24,6 +25,7 @@ using testing::FramePlayer;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::Self;
 using testing::SolveArrangement;
 using testing::StoryBuilder;
 
@@ -489,6 +491,38 @@ TEST(HeartbreakRule, EachCauseAndItsExceptions) {
        0,
        {},
        {{0, ET::Heartbroken_By, A::Romeo, A::Juliet}}},
+      {"a ghost still grieves the one he loves", cast, castle, {At(A::Romeo, 0, 0)},
+       {romeoLoves, {-1, ET::Died, A::Romeo, A::Romeo, Natural}, {-1, ET::Turns_Into_Ghost, A::Romeo, A::Romeo},
+        {0, ET::Died, A::Juliet, A::Juliet, Natural}, {0, ET::Believes_Died, A::Romeo, A::Juliet}},
+       0,
+       {Heartbreak(0, A::Romeo, A::Juliet, HeartbreakReason::LoveDied),
+        {0, ET::FeelingHeartbroken, A::Romeo, A::Juliet}}},
+      {"the dead who has not risen grieves nobody", cast, castle, {At(A::Tim, 0, 0)},
+       {romeoLoves, {-1, ET::Died, A::Romeo, A::Romeo, Natural}, {0, ET::Died, A::Juliet, A::Juliet, Natural},
+        {0, ET::Believes_Died, A::Romeo, A::Juliet}},
+       0,
+       {},
+       {{0, ET::Heartbroken_By, A::Romeo, A::Juliet}}},
+  });
+}
+
+// The widow's ghost learns of her husband's death only by standing at his grave.
+TEST(HeartbreakRule, AGhostAtTheGraveGrievesHerHusband) {
+  const std::vector<ActorId> cast = {A::Romeo, A::Juliet};
+  CheckStories({
+      {"she is buried, he grieves; her ghost sees him buried and grieves in turn", cast,
+       "Marriage,Graveyard,Graveyard|Romeo,0,0|Juliet,0,1|Juliet,1,1|Juliet,2,0|Romeo,2,1",
+       {Heartbreak(1, A::Romeo, A::Juliet, HeartbreakReason::LoveDied),
+        Self(2, ET::Turns_Into_Ghost, A::Juliet),
+        {2, ET::Died, A::Romeo, A::Romeo},
+        {2, ET::Believes_Died, A::Juliet, A::Romeo},
+        Heartbreak(2, A::Juliet, A::Romeo, HeartbreakReason::LoveDied),
+        {2, ET::FeelingHeartbroken, A::Juliet, A::Romeo}}},
+      {"her ghost away from his burial never hears of it", cast,
+       "Marriage,Graveyard,Graveyard,Castle|Romeo,0,0|Juliet,0,1|Juliet,1,1|Romeo,2,1|Juliet,3,0",
+       {Self(3, ET::Turns_Into_Ghost, A::Juliet)},
+       {{2, ET::Believes_Died, A::Juliet, A::Romeo}, {2, ET::Heartbroken_By, A::Juliet, A::Romeo},
+        {3, ET::Heartbroken_By, A::Juliet, A::Romeo}}},
   });
 }
 

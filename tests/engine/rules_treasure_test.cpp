@@ -169,6 +169,24 @@ TEST(TreasureRules, TimEnviesTheOwner) {
   });
 }
 
+TEST(TreasureRules, TimEnviesARelativeHeHearsHoldsTheChest) {
+  const ExpectedEvent envyOfFather = {1, ET::Envies, A::Tim, A::Romeo,
+                                      {QH_EVENT_FIELD(envyReason, EnvyReason::Has_Treasure),
+                                       QH_EVENT_FIELD(lookingAt, A::None)}};
+  CheckStories({
+      {"news that his father holds the chest is enough", {A::Romeo, A::Tim},
+       "Family,Treasure|Romeo,0,0|Tim,0,1|Romeo,1,1",
+       {Believes(1, A::Tim, A::Romeo), {1, ET::Envies, A::Tim, A::Tim}, envyOfFather}},
+      {"a stranger's chest only stirs his own greed", {A::Romeo, A::Tim}, "Treasure|Romeo,0,1",
+       {Believes(0, A::Tim, A::Romeo), {0, ET::Envies, A::Tim, A::Tim}}, {{0, ET::Envies, A::Tim, A::Romeo}}},
+      {"the brother who inherits is envied from afar and killed for it", {A::Juliet, A::Tim, A::Romeo},
+       "Family,Family,Treasure,Graveyard,Treasure,Graveyard|Juliet,0,0|Tim,0,1|Juliet,1,0|Romeo,1,1|"
+       "Juliet,2,1|Juliet,3,1|Romeo,4,1|Tim,5,0|Romeo,5,1",
+       {{4, ET::Got_Treasure_From, A::Romeo, A::Juliet}, {4, ET::Envies, A::Tim, A::Romeo},
+        {5, ET::Murders, A::Tim, A::Romeo, {QH_EVENT_FIELD(murder_Reason, MurderReason::EnviesTreasure)}}}},
+  });
+}
+
 // Envy learnt at the chest is the motive of a later murder, and the dead owner's claim is lost.
 TEST(TreasureRules, TimKillsTheOwnerHeEnvies) {
   CheckStories({
