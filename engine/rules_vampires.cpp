@@ -14,12 +14,26 @@ bool CuredThisFrame(const FrameContext& ctx, ActorId id) {
   return id != ActorId::None && HasEvent(ctx.story, ctx.frame, ET::CuredFromVampirism, id);
 }
 
-// Dracula hides from the sun and lives; any other vampire turns to ash.
+// Dracula hides from the sun and lives; any other vampire turns to ash. A Dracula whose heart
+// is already broken no longer bothers to hide: like the heartbroken who drink from the shelf, he
+// lets the sun take him. A heart broken by what this very sun did comes later in the frame, so he
+// still flees the dawn that burns his love beside him.
 void ExposeToSun(FrameContext& ctx, ActorId vampire) {
-  if (vampire == ActorId::Dracula)
+  if (vampire == ActorId::Dracula && HeartbrokenBy(ctx.story, ctx.frame, vampire).Empty())
     Add(ctx.story, ctx.frame, ET::VampireAvoidingSun, ActorId::Dracula, ActorId::Dracula);
   else
     AddDied(ctx.story, ctx.frame, vampire, DeathCause::TurnedToAsh);
+}
+
+// The night is Dracula's love scene, and the day scenes turn him away: a living vampire he finds
+// at night, one of his own making, becomes his love and his lover. The love is his alone; the
+// bitten are asexual and have no say. One he hates is no bride of his.
+void TakeBride(FrameContext& ctx, ActorId vampire) {
+  const ActorId face = ActorFace(ctx.story, ctx.frame, vampire);
+  if (Hates(ctx.story, ctx.frame, ActorId::Dracula, face, HateReason::None)) return;
+  if (!IsInLoveWith(ctx.story, ctx.frame, ActorId::Dracula, face))
+    Add(ctx.story, ctx.frame, ET::FallsInLoveWith, ActorId::Dracula, face);
+  Add(ctx.story, ctx.frame, ET::HasLoveAffairWith, ActorId::Dracula, face);
 }
 
 }  // namespace
@@ -97,6 +111,10 @@ void PlayLoveNight(FrameContext& ctx) {
     if (a == ActorId::None) continue;
     const Story& s = ctx.story;
     if (IsVampire(s, ctx.frame, a)) {
+      if (a == ActorId::Dracula && o != ActorId::None && IsVampire(s, ctx.frame, o)) {
+        if (!IsDead(s, ctx.frame, a) && !IsDead(s, ctx.frame, o)) TakeBride(ctx, o);
+        continue;
+      }
       // Asked again on the second pass, so the freshly bitten does not bite back.
       if (o == ActorId::None || IsDead(s, ctx.frame, a) || IsDead(s, ctx.frame, o) ||
           IsVampire(s, ctx.frame, o))

@@ -14,14 +14,16 @@ namespace qh::engine::Solver {
 void CureVampiresOfDeadDracula(FrameContext& ctx);
 // Those who see someone cured in this frame are happy for him.
 void RejoiceAtCuredVampires(FrameContext& ctx);
-// Dawn: the living one at OnDawn enjoys the sun, unless a vampire; Dracula hides from it, any
-// other vampire turns to ash.
+// Dawn: the living one at OnDawn enjoys the sun, unless a vampire; Dracula hides from it unless
+// his heart is already broken, any other vampire turns to ash.
 void GreetTheDawn(FrameContext& ctx);
-// LoveDay and Affair: a living vampire in the open burns in daylight (Dracula hides instead).
+// LoveDay and Affair: a living vampire in the open burns in daylight (Dracula hides instead,
+// unless his heart is already broken).
 void BurnVampiresInDaylight(FrameContext& ctx);
 // Crypt: a vampire sleeps; a stake-holder stakes the vampire across; two mortals fear the dark.
 void VisitCrypt(FrameContext& ctx);
-// LoveNight: a vampire bites a mortal partner; a mortal fears the dark while Dracula lives.
+// LoveNight: a vampire bites a mortal partner, Dracula takes a living vampire partner as his
+// love and lover; a mortal fears the dark while Dracula lives.
 void PlayLoveNight(FrameContext& ctx);
 // VanHelsing: he shows garlic to a vampire patient, or hears of vampires and hands out stakes.
 void ConsultVanHelsing(FrameContext& ctx);

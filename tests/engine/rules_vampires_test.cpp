@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/expressions.h"
 #include "engine/solver.h"
 #include "story/queries.h"
 #include "support/event_rows.h"
@@ -251,6 +252,87 @@ TEST(VampireRules, BernardTurnsWithTheNight) {
       {"the night of another setting changes nothing", cast, "Crypt|Bernard,0,0|Mina,0,1", {},
        {Self(0, ET::TurnsIntoMonster, A::Bernard)}},
   });
+}
+
+// Dracula bites Mina, then finds her again at night: the second night is his love scene.
+constexpr const char* kMinaBitten = "LoveNight,LoveNight|Dracula,0,0|Mina,0,1|Dracula,1,0|Mina,1,1";
+
+TEST(VampireRules, AtNightDraculaTakesTheVampiresHeMadeAsLovers) {
+  const std::vector<ActorId> cast = {A::Dracula, A::Jonathan, A::Mina};
+  CheckStories({
+      {"his love and his lover, one-sided; the bite itself is no union", cast, kMinaBitten,
+       {{1, ET::FallsInLoveWith, A::Dracula, A::Mina}, {1, ET::HasLoveAffairWith, A::Dracula, A::Mina}},
+       {{1, ET::FallsInLoveWith, A::Mina, A::Dracula}, {1, ET::HasLoveAffairWith, A::Mina, A::Dracula},
+        {1, ET::InfectingVampirism, A::Dracula, A::Mina}},
+       {{0, ET::FallsInLoveWith}, {0, ET::HasLoveAffairWith}}},
+      {"from the right as well", cast, "LoveNight,LoveNight|Dracula,0,0|Mina,0,1|Mina,1,0|Dracula,1,1",
+       {{1, ET::FallsInLoveWith, A::Dracula, A::Mina}, {1, ET::HasLoveAffairWith, A::Dracula, A::Mina}}},
+      {"a bride already loved is not fallen for twice", cast,
+       "LoveNight,LoveNight,LoveNight|Dracula,0,0|Mina,0,1|Dracula,1,0|Mina,1,1|Mina,2,0|Dracula,2,1",
+       {{2, ET::HasLoveAffairWith, A::Dracula, A::Mina}}, {{2, ET::FallsInLoveWith, A::Dracula, A::Mina}}},
+      {"each bride in turn", cast,
+       "LoveNight,LoveNight,LoveNight,LoveNight|Dracula,0,0|Mina,0,1|Dracula,1,0|Jonathan,1,1|"
+       "Dracula,2,0|Mina,2,1|Dracula,3,0|Jonathan,3,1",
+       {{2, ET::HasLoveAffairWith, A::Dracula, A::Mina}, {3, ET::FallsInLoveWith, A::Dracula, A::Jonathan},
+        {3, ET::HasLoveAffairWith, A::Dracula, A::Jonathan}}},
+      {"two of his brides together feel nothing for each other", cast,
+       "LoveNight,LoveNight,LoveNight|Dracula,0,0|Mina,0,1|Dracula,1,0|Jonathan,1,1|Mina,2,0|Jonathan,2,1",
+       {}, {}, {{2, ET::FallsInLoveWith}, {2, ET::HasLoveAffairWith}}},
+      {"ash is nobody's lover", cast, "LoveNight,Dawn,LoveNight|Mina,0,0|Dracula,0,1|Mina,1,0|Dracula,2,0|Mina,2,1",
+       {Died(1, A::Mina, DeathCause::TurnedToAsh)}, {}, {{2, ET::FallsInLoveWith}, {2, ET::HasLoveAffairWith}}},
+      {"the trailer's nights too", cast, kMinaBitten,
+       {{1, ET::HasLoveAffairWith, A::Dracula, A::Mina}}, {}, {}, true},
+  });
+}
+
+TEST(VampireRules, DraculaTakesNoBrideHeHates) {
+  const levels::LevelSpec level =
+      LevelBuilder(LevelID::Editor_Level, 2).Actors({A::Dracula, A::Mina}).spec;
+  FramePlayer p(StoryBuilder({Setting::LoveNight, Setting::LoveNight})
+                    .Place(A::Dracula, 1, 0)
+                    .Place(A::Mina, 1, 1)
+                    .Log({{-1, ET::DraculaPlacesCurseUponTheLand, A::Dracula, A::Dracula},
+                          {0, ET::InfectingVampirism, A::Dracula, A::Mina},
+                          {0, ET::Hates, A::Dracula, A::Mina}})
+                    .Build(),
+                level);
+  p.Play(1);
+  EXPECT_EQ(LogHasNo(p.story, {1, ET::HasLoveAffairWith, A::Dracula, A::Mina}), "");
+  EXPECT_EQ(LogHasNo(p.story, {1, ET::FallsInLoveWith, A::Dracula, A::Mina}), "");
+}
+
+// Mina, his bride, burns beside him in the day; from then on his heart is broken.
+std::string AfterMinaBurns(const char* moreSettings = "", const char* morePlacements = "") {
+  return std::string("LoveNight,LoveNight,LoveDay") + moreSettings +
+         "|Dracula,0,0|Mina,0,1|Dracula,1,0|Mina,1,1|Dracula,2,0|Mina,2,1" + morePlacements;
+}
+
+TEST(VampireRules, AHeartbrokenDraculaNoLongerHidesFromTheSun) {
+  const std::vector<ActorId> cast = {A::Dracula, A::Jonathan, A::Mina};
+  const std::string dayAfter = AfterMinaBurns(",LoveDay", "|Dracula,3,0");
+  const std::string dawnAfter = AfterMinaBurns(",Dawn", "|Dracula,3,0");
+  const std::string healed =
+      AfterMinaBurns(",LoveNight,LoveNight,LoveDay",
+                     "|Dracula,3,0|Jonathan,3,1|Dracula,4,0|Jonathan,4,1|Dracula,5,0");
+  CheckStories({
+      {"the sun that burns his love finds him still hiding", cast, AfterMinaBurns(),
+       {Self(2, ET::VampireAvoidingSun, A::Dracula), Died(2, A::Mina, DeathCause::TurnedToAsh),
+        {2, ET::Heartbroken_By, A::Dracula, A::Mina}},
+       {AnyDeath(2, A::Dracula)}},
+      {"the next day he turns to ash", cast, dayAfter,
+       {Died(3, A::Dracula, DeathCause::TurnedToAsh)}, {Self(3, ET::VampireAvoidingSun, A::Dracula)}},
+      {"and so at the next dawn", cast, dawnAfter,
+       {Died(3, A::Dracula, DeathCause::TurnedToAsh)}, {Self(3, ET::VampireAvoidingSun, A::Dracula)}},
+      {"a new bride heals him, and he hides again", cast, healed,
+       {{4, ET::HasLoveAffairWith, A::Dracula, A::Jonathan}, Self(5, ET::VampireAvoidingSun, A::Dracula)},
+       {AnyDeath(5, A::Dracula)}},
+  });
+}
+
+TEST(VampireRules, DraculaHidingFromTheSunThatBurnsHisLoveLooksHeartbroken) {
+  const Story story = testing::SolveArrangement({A::Dracula, A::Mina}, AfterMinaBurns());
+  EXPECT_EQ(Solver::GetExpression(story, 2, A::Dracula).type, Expression::Dracula_Avoiding_Sun_Heartbroken);
+  EXPECT_EQ(Solver::GetExpression(story, 1, A::Dracula).type, Expression::Having_Love_Affair);
 }
 
 }  // namespace

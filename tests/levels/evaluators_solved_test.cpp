@@ -97,6 +97,28 @@ const GoalRow kGoalRows[] = {
      "Mina,4,0|Dracula,4,1|Jonathan,5,1",
      "Empty,VanHelsing,Empty,LoveNight,Crypt,Crypt|Jonathan,3,0|Dracula,3,1|Mina,4,0|"
      "Dracula,4,1|Jonathan,5,1"},
+    {LevelID::Vampires_2, "dracula_love",
+     "LoveNight,LoveNight,Empty,Empty,Empty,Empty|Dracula,0,0|Mina,0,1|Dracula,1,0|Mina,1,1",
+     "LoveNight,LoveNight,Empty,Empty,Empty,Empty|Dracula,0,0|Mina,0,1|Dracula,1,0"},
+    {LevelID::Demo_Dracula_HeartbreakHealed, "heartbreak",
+     "LoveNight,LoveNight,LoveDay|Dracula,0,0|Mina,0,1|Dracula,1,0|Mina,1,1|Dracula,2,0|Mina,2,1",
+     "LoveNight,LoveNight,LoveDay|Dracula,0,0|Mina,0,1|Mina,1,1|Dracula,2,0|Mina,2,1"},
+    {LevelID::Demo_Dracula_Seductor, "seductor",
+     "LoveNight,LoveNight,LoveNight,LoveNight,Empty,Empty|Dracula,0,0|Mina,0,1|Dracula,1,0|"
+     "Mina,1,1|Dracula,2,0|Jonathan,2,1|Dracula,3,0|Jonathan,3,1",
+     "LoveNight,LoveNight,LoveNight,LoveNight,Empty,Empty|Dracula,0,0|Mina,0,1|Dracula,1,0|"
+     "Mina,1,1|Dracula,2,0|Jonathan,2,1|Dracula,3,0"},
+    // The lonely night between the two brides is where his grief shows.
+    {LevelID::Demo_Dracula_DraculaLove, "dracula_love",
+     "LoveNight,LoveNight,Dawn,LoveNight,LoveNight,LoveNight|Dracula,0,0|Mina,0,1|Dracula,1,0|"
+     "Mina,1,1|Mina,2,0|Dracula,3,0|Dracula,4,0|Jonathan,4,1|Dracula,5,0|Jonathan,5,1",
+     "LoveNight,LoveNight,Dawn,LoveNight,LoveNight,LoveNight|Dracula,0,0|Mina,0,1|Dracula,1,0|"
+     "Mina,1,1|Mina,2,0|Dracula,4,0|Jonathan,4,1|Dracula,5,0|Jonathan,5,1"},
+    {LevelID::Demo_Dracula_EverybodyDies, "everybody_dies",
+     "LoveNight,LoveNight,LoveNight,LoveDay,LoveDay,Empty|Dracula,0,0|Mina,0,1|Dracula,1,0|"
+     "Mina,1,1|Dracula,2,0|Jonathan,2,1|Dracula,3,0|Mina,3,1|Dracula,4,0|Jonathan,4,1",
+     "LoveNight,LoveNight,LoveNight,LoveDay,LoveDay,Empty|Dracula,0,0|Mina,0,1|Dracula,1,0|"
+     "Dracula,2,0|Jonathan,2,1|Dracula,3,0|Mina,3,1|Dracula,4,0|Jonathan,4,1"},
     {LevelID::Vampires_2, "vanhelsing_laugh",
      "Empty,VanHelsing,Crypt,Empty,VanHelsing,Empty|Mina,1,0|Dracula,2,0|Mina,2,1|"
      "Dracula,4,0",
