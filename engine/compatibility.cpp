@@ -1,6 +1,7 @@
 #include "engine/compatibility.h"
 
 #include "engine/family.h"
+#include "story/event_log.h"
 #include "story/queries.h"
 
 namespace qh::engine::Solver {
@@ -46,7 +47,13 @@ Compatibility GetMarriageCompat(const Story& story, int frame, ActorId me, Actor
   const bool ambitious = me == ActorId::Elizabeth || me == ActorId::Queen;
   const bool meCrowned = IsCrowned(story, frame, me);
   const bool otherCrowned = IsCrowned(story, frame, other);  // the crown itself, not the face
-  if (ambitious && ((!meCrowned && otherCrowned) ||
+  // The hand of a queen is the prize for the one who slew the dragon, as much as a crown or a
+  // hoard is: the hero himself, whatever face he shows at the altar.
+  const bool dragonSlayer =
+      other != ActorId::None && HasEventUntil(story, frame, [other](const Event& e) {
+        return e.type == ET::SlainDragon && e.source == other;
+      });
+  if (ambitious && ((!meCrowned && otherCrowned) || dragonSlayer ||
                     (other != ActorId::None && BelievesHasTreasure(story, frame, me) == other)))
     return Compatibility::Compatible;
   if (Hates(story, frame, me, face, HateReason::None)) return Compatibility::HateYou;
