@@ -111,6 +111,7 @@ void OrderExecution(FrameContext& ctx) {
     const int score = c == caged ? (hated ? 150 : 100) : (hated ? 60 : 10);
     if (hated) candidates.push_back({c, MurderReason::Hate, score});
     if (IsAngryAt(story, f, x, c)) candidates.push_back({c, MurderReason::Hate, score});
+    if (!hated && EnviesRival(story, f, x, c)) candidates.push_back({c, MurderReason::Jealousy, score});
     if (x == ActorId::Tim) candidates.push_back({c, MurderReason::MurderedCaptive, score});
   }
   std::stable_sort(candidates.begin(), candidates.end(),

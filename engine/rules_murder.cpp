@@ -33,6 +33,7 @@ Motive DecideMotive(FrameContext& ctx, ActorId k, ActorId v) {
     const bool jealous = IsJealousOf(story, f, k, vf);
     return {jealous ? MurderReason::Jealousy : MurderReason::Hate, ActorId::None};
   }
+  if (EnviesRival(story, f, k, vf)) return {MurderReason::Jealousy, ActorId::None};
   if (EnviesTreasure(story, f, k, vf)) return {MurderReason::EnviesTreasure, ActorId::Treasure_Chest};
   if (k == ActorId::Tim && !IsCrowned(story, f, ActorId::Tim) && IsCrowned(story, f, v)) {
     Add(story, f, ET::Takes_Crown_From, ActorId::Tim, v);
@@ -138,7 +139,8 @@ void TakePoison(FrameContext& ctx) {
     // to be drunk in.
     std::vector<ActorId> enemies;
     for (ActorId c : ctx.toolboxChars)
-      if (Hates(story, f, me, c) && BelievesIsAlive(story, f, me, c)) enemies.push_back(c);
+      if ((Hates(story, f, me, c) || EnviesRival(story, f, me, c)) && BelievesIsAlive(story, f, me, c))
+        enemies.push_back(c);
     if (!enemies.empty() && ToolboxHasSetting(ctx.levelSpec, Setting::Study)) {
       const ActorId t = enemies.back();
       Add(story, f, ET::PoisonsWineFor, me, t);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "story/event_log.h"
 #include "story/life_queries.h"
 #include "story/love_queries.h"
 #include "story/presence_queries.h"
@@ -214,6 +215,26 @@ bool IsAngryAt(const Story& story, int frame, ActorId id, ActorId target) {
     }
   }
   return atRejection || otherwise;
+}
+
+bool EnviesRival(const Story& story, int frame, ActorId id, ActorId rival) {
+  // Ligeia poisons for envy and the King can send a rival to the block; the resentful Tim and
+  // Queen already hate the rival outright. Kept apart from hatred, the grudge changes nothing
+  // else: no glare, no refused love.
+  if ((id != ActorId::Ligeia && id != ActorId::King) || rival == ActorId::None) return false;
+  bool envies = false;
+  for (const Event& e : story.events) {
+    if (!Counts(e, frame)) continue;
+    const bool refused = (e.type == ET::Rejects_Love || e.type == ET::Rejects_Marriage) && e.target == id &&
+                         e.rejectedFor == rival &&
+                         (e.rejectionReason == Compatibility::AlreadyMarried ||
+                          e.rejectionReason == Compatibility::Faithful);
+    if (refused && HasEvent(story, e.frame, ET::DeclaresLove, id, ActorId::None))
+      envies = true;
+    else if (e.source == id && (e.type == ET::Suffers_Amnesia || (e.type == ET::Forgives && e.target == rival)))
+      envies = false;
+  }
+  return envies;
 }
 
 bool EnviesTreasure(const Story& story, int frame, ActorId id, ActorId target) {

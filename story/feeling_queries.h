@@ -42,6 +42,10 @@ EventList AngryEvents(const Story& story, int frame, ActorId id);
 bool IsAngryAt(const Story& story, int frame, ActorId id, ActorId target);
 // Envy of `target` for having the treasure, until `id` gets the treasure himself.
 bool EnviesTreasure(const Story& story, int frame, ActorId id, ActorId target);
+// Ligeia and the King, refused in love for `rival` (the refuser's spouse or lover) after
+// declaring it, hold it against the rival, not against the one who refused them, until they
+// forgive the rival or forget. Nobody else keeps such a grudge.
+bool EnviesRival(const Story& story, int frame, ActorId id, ActorId rival);
 // The Remorseful_About events by `believer` in force. Being forgiven clears only the remorse
 // about the face the forgiver shows at the asked frame: forgiveness from behind a mask clears
 // remorse about the one the mask shows.
