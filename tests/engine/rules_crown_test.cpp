@@ -257,6 +257,21 @@ TEST(GallowsRules, TheMostWantedCandidateIsBeheaded) {
   }
 }
 
+TEST(GallowsRules, AKingRefusedForALoverBeheadsTheLover) {
+  // Ligeia and the Priest become lovers; in the next bush she refuses the King for him.
+  const std::vector<ActorId> cast = {A::King, A::Ligeia, A::Priest};
+  CheckStories({
+      {"the rival goes to the block", cast, "Affair,Affair,Gallows|Ligeia,0,1|Priest,0,2|King,1,1|Ligeia,1,2|King,2,0",
+       {{1, ET::Rejects_Love, A::Ligeia, A::King, {QH_EVENT_FIELD(rejectedFor, A::Priest)}},
+        Execution(2, A::King, A::Priest, MurderReason::Jealousy)},
+       {{1, ET::Hates, A::King, A::Priest}, {2, ET::Executes, A::King, A::Ligeia}}},
+      {"a king who only watched the lovers has nobody to behead", cast,
+       "Affair,Affair,Gallows|Ligeia,0,1|Priest,0,2|King,1,0|Ligeia,1,1|Priest,1,2|King,2,0",
+       {Shows(2, A::King, A::King, Expression::Sitting_On_Throne_Thinking, BalloonType::Confused)},
+       {{2, ET::Executes, A::King, A::None}}},
+  });
+}
+
 TEST(GallowsRules, TheBeheadedLandsInTheBasket) {
   // The prisoner was never placed in the gallows frame; the execution puts her there.
   FramePlayer p(StoryBuilder({Setting::Dungeon, Setting::Gallows})

@@ -9,6 +9,7 @@
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
+#include "support/story_cases.h"
 
 namespace qh::engine {
 namespace {
@@ -246,6 +247,25 @@ TEST(MurderRules, AtTheGraveAMotiveKillsFirst) {
   });
 }
 
+TEST(MurderRules, ARefusedLigeiaTurnsOnHerRivalNotOnHerRefuser) {
+  // Edgar marries Eleonora, then refuses Ligeia for her; the grave decides who is buried.
+  const std::string refused = "Marriage,Marriage,Graveyard|Edgar,0,0|Eleonora,0,1|Edgar,1,0|Ligeia,1,1|Ligeia,2,0";
+  const std::vector<ActorId> cast = {A::Edgar, A::Eleonora, A::Ligeia};
+  testing::CheckStories({
+      {"the rival in the grave is stabbed out of jealousy", cast, refused + "|Eleonora,2,1",
+       {Murder(2, A::Ligeia, A::Eleonora, MurderReason::Jealousy), Died(2, A::Eleonora, DeathCause::Stabbed)},
+       // A grudge, not a hatred: she neither glares at the rival nor is angry at Edgar.
+       {{1, ET::Hates, A::Ligeia, A::Eleonora}, {1, ET::AngryAtRejection, A::Ligeia, A::Edgar}}},
+      {"the refuser in the grave is left to the grave", cast, refused + "|Edgar,2,1",
+       {Died(2, A::Edgar, DeathCause::Natural)},
+       {{2, ET::Murders, A::Ligeia, A::Edgar}}},
+      {"a refused Eleonora keeps no grudge", cast,
+       "Marriage,Marriage,Graveyard|Edgar,0,0|Ligeia,0,1|Edgar,1,0|Eleonora,1,1|Eleonora,2,0|Ligeia,2,1",
+       {Died(2, A::Ligeia, DeathCause::Natural)},
+       {{2, ET::Murders, A::Eleonora, A::Ligeia}}},
+  });
+}
+
 TEST(MurderRules, TheGhostOfTheMurderedFrightensTheMurderer) {
   // Tim is buried so VanHelsing can take the knife; a miracle on Juliet ends Dracula's vampirism,
   // so the knife kills a man who can rise; Dracula's old hatred of VanHelsing outlives him.
@@ -336,6 +356,29 @@ TEST(PoisonRules, ThePoisonersPoisonTheWineForTheirLastLivingEnemy) {
        {{0, ET::Hates, A::Eleonora, A::Edgar}},
        {Shows(1, A::Eleonora, A::CellarShelf, Expression::AfraidOfPoison)},
        {{1, ET::PoisonsWineFor, A::Eleonora, A::Edgar}}},
+  });
+}
+
+TEST(PoisonRules, ARefusedLigeiaPoisonsTheWineOfHerRival) {
+  const std::vector<ActorId> cast = {A::Edgar, A::Eleonora, A::Ligeia};
+  const std::string refused = "Marriage,Marriage,Poison,Study|Edgar,0,0|Eleonora,0,1|Edgar,1,0|Ligeia,1,1|Ligeia,2,0";
+  testing::CheckStories({
+      {"the wife drinks it", cast, refused + "|Eleonora,3,0",
+       {{2, ET::PoisonsWineFor, A::Ligeia, A::Eleonora}, Died(3, A::Eleonora, DeathCause::Poisoning),
+        {3, ET::Murders, A::Ligeia, A::Eleonora, {QH_EVENT_FIELD(murders_byAccident, false)}}},
+       {{2, ET::DrinksPoisonFromShelfFor, A::Ligeia, A::Edgar}},
+       {},
+       false,
+       {Setting::Study}},
+      {"the husband drinks it by mistake", cast, refused + "|Edgar,3,0",
+       {{3, ET::Murders, A::Ligeia, A::Edgar, {QH_EVENT_FIELD(murders_byAccident, true)}}},
+       {},
+       {},
+       false,
+       {Setting::Study}},
+      {"with no study to serve it in, she drinks from the shelf", cast, refused,
+       {{2, ET::DrinksPoisonFromShelfFor, A::Ligeia, A::Edgar}},
+       {{2, ET::PoisonsWineFor, A::Ligeia, A::Eleonora}}},
   });
 }
 

@@ -258,6 +258,72 @@ TEST(FeelingQueries, TreasureEnvyEndsWhenHeGetsTheTreasure) {
   }
 }
 
+TEST(FeelingQueries, ARivalIsEnviedOnlyByTheJealousRefusedAfterDeclaring) {
+  auto refused = [](int frame, ET type, A refuser, A refused, Compatibility reason, A rival) {
+    return EventRow{frame, type, refuser, refused, [=](Event& e) {
+                      e.rejectionReason = reason;
+                      e.rejectedFor = rival;
+                    }};
+  };
+  auto declared = [](int frame, A who, A to) { return EventRow{frame, ET::DeclaresLove, who, to}; };
+  struct Case {
+    const char* name;
+    std::vector<EventRow> log;
+    A id;
+    bool want;  // EnviesRival of id towards Eleonora at frame 3
+  };
+  const Case cases[] = {
+      {"Ligeia refused at the altar for the wife",
+       {declared(1, A::Ligeia, A::Edgar),
+        refused(1, ET::Rejects_Marriage, A::Edgar, A::Ligeia, Compatibility::AlreadyMarried, A::Eleonora)},
+       A::Ligeia, true},
+      {"the King refused in the bush for a lover",
+       {declared(0, A::King, A::Edgar),
+        refused(0, ET::Rejects_Love, A::Edgar, A::King, Compatibility::Faithful, A::Eleonora)},
+       A::King, true},
+      {"a refusal she never asked for",
+       {refused(1, ET::Rejects_Love, A::Edgar, A::Ligeia, Compatibility::Faithful, A::Eleonora)}, A::Ligeia,
+       false},
+      {"a declaration in another frame does not count",
+       {declared(0, A::Ligeia, A::Edgar),
+        refused(1, ET::Rejects_Love, A::Edgar, A::Ligeia, Compatibility::Faithful, A::Eleonora)},
+       A::Ligeia, false},
+      {"refused for no rival",
+       {declared(1, A::Ligeia, A::Edgar),
+        refused(1, ET::Rejects_Marriage, A::Edgar, A::Ligeia, Compatibility::Unimpressed, A::Eleonora)},
+       A::Ligeia, false},
+      {"Edgar keeps no such grudge",
+       {declared(1, A::Edgar, A::Ligeia),
+        refused(1, ET::Rejects_Marriage, A::Ligeia, A::Edgar, Compatibility::AlreadyMarried, A::Eleonora)},
+       A::Edgar, false},
+      {"forgiving the rival ends it",
+       {declared(1, A::Ligeia, A::Edgar),
+        refused(1, ET::Rejects_Marriage, A::Edgar, A::Ligeia, Compatibility::AlreadyMarried, A::Eleonora),
+        {2, ET::Forgives, A::Ligeia, A::Eleonora}},
+       A::Ligeia, false},
+      {"forgiving the refuser does not",
+       {declared(1, A::Ligeia, A::Edgar),
+        refused(1, ET::Rejects_Marriage, A::Edgar, A::Ligeia, Compatibility::AlreadyMarried, A::Eleonora),
+        {2, ET::Forgives, A::Ligeia, A::Edgar}},
+       A::Ligeia, true},
+      {"amnesia ends it",
+       {declared(1, A::Ligeia, A::Edgar),
+        refused(1, ET::Rejects_Marriage, A::Edgar, A::Ligeia, Compatibility::AlreadyMarried, A::Eleonora),
+        {2, ET::Suffers_Amnesia, A::Ligeia, A::Ligeia}},
+       A::Ligeia, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EnviesRival(LogOnly(c.log), 3, c.id, A::Eleonora), c.want);
+  }
+  // The grudge starts with the refusal, not before.
+  const Story later = LogOnly(
+      {declared(2, A::Ligeia, A::Edgar),
+       refused(2, ET::Rejects_Marriage, A::Edgar, A::Ligeia, Compatibility::AlreadyMarried, A::Eleonora)});
+  EXPECT_FALSE(EnviesRival(later, 1, A::Ligeia, A::Eleonora));
+  EXPECT_TRUE(EnviesRival(later, 2, A::Ligeia, A::Eleonora));
+}
+
 struct RemorseCase {
   const char* name;
   std::vector<EventRow> log;
