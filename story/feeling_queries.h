@@ -1,5 +1,5 @@
-// Whom a character hates and why, fears, is angry at, envies for the treasure or is remorseful
-// about, whose ghost he saw and who shocked him, at a frame of a solved story.
+// Whom a character hates and why, fears, is angry at, envies for the treasure or as a rival,
+// is remorseful about, whose ghost he saw and who shocked him, at a frame of a solved story.
 //
 // Every query folds the log over the frames up to and including the asked frame (toolbox facts
 // sit at frame -1), in log order. Grudges end by removal: when somebody forgives, the grudges
