@@ -300,8 +300,14 @@ void Heartbreaks(FrameContext& ctx) {
         default:
           break;
       }
-      if (reason != HeartbreakReason::None)
-        Add(story, frame, ET::Heartbroken_By, x, by).heartbreakReason = reason;
+      if (reason == HeartbreakReason::None) continue;
+      Add(story, frame, ET::Heartbroken_By, x, by).heartbreakReason = reason;
+      // A crowned head whose own spouse broke his heart has the marriage dissolved, and it ends
+      // for both of them; commoners stay married through any heartbreak.
+      if (IsCrowned(story, frame, x) && IsMarriedWith(story, frame, x, by)) {
+        Add(story, frame, ET::Divorces, x, by);
+        if (IsMarriedWith(story, frame, by, x)) Add(story, frame, ET::Divorces, by, x);
+      }
     }
   }
 }

@@ -506,6 +506,45 @@ TEST(HeartbreakRule, EachCauseAndItsExceptions) {
   });
 }
 
+// A crowned head whose own spouse breaks his heart has the marriage dissolved, for both sides.
+TEST(HeartbreakRule, ACrownedHeartBrokenByItsSpouseEndsTheMarriage) {
+  const std::vector<ActorId> cast = {A::King, A::Queen, A::Juliet};
+  const std::vector<Setting> castle = {Setting::Castle};
+  const std::vector<Actor> couple = {At(A::King, 0, 0), At(A::Queen, 0, 1)};
+  const EventRow crowned = {-1, ET::Takes_Crown_From, A::King, A::None};
+  const std::vector<EventRow> married = {{-1, ET::FallsInLoveWith, A::King, A::Queen},
+                                         {-1, ET::Marries, A::King, A::Queen},
+                                         {-1, ET::Marries, A::Queen, A::King}};
+  auto with = [&married](std::vector<EventRow> rows) {
+    rows.insert(rows.begin(), married.begin(), married.end());
+    return rows;
+  };
+  const EventRow believesUnfaithful = {0, ET::BelievesCommittedInfidelity, A::King, A::Queen};
+  const ExpectedEvent kingLeaves = {0, ET::Divorces, A::King, A::Queen};
+  const ExpectedEvent queenLeft = {0, ET::Divorces, A::Queen, A::King};
+  CheckPlayed({
+      {"the crowned King believes his Queen unfaithful", cast, castle, couple,
+       with({crowned, believesUnfaithful}), 0,
+       {Heartbreak(0, A::King, A::Queen, HeartbreakReason::Infidelity), kingLeaves, queenLeft}},
+      {"an uncrowned husband stays married", cast, castle, couple, with({believesUnfaithful}), 0,
+       {Heartbreak(0, A::King, A::Queen, HeartbreakReason::Infidelity)},
+       {kingLeaves, queenLeft}},
+      {"a heart broken by someone else leaves the marriage alone", cast, castle,
+       {At(A::King, 0, 0), At(A::Juliet, 0, 1)},
+       {crowned, {-1, ET::Marries, A::King, A::Queen}, {-1, ET::FallsInLoveWith, A::King, A::Juliet},
+        {0, ET::Rejects_Love, A::Juliet, A::King}},
+       0,
+       {Heartbreak(0, A::King, A::Juliet, HeartbreakReason::Rejection)},
+       {kingLeaves, {0, ET::Divorces, A::King, A::Juliet}}},
+      {"she had already left him: only his side ends", cast, castle, couple,
+       {crowned, {-1, ET::FallsInLoveWith, A::King, A::Queen}, {-1, ET::Marries, A::King, A::Queen},
+        believesUnfaithful},
+       0,
+       {Heartbreak(0, A::King, A::Queen, HeartbreakReason::Infidelity), kingLeaves},
+       {queenLeft}},
+  });
+}
+
 // The widow's ghost learns of her husband's death only by standing at his grave.
 TEST(HeartbreakRule, AGhostAtTheGraveGrievesHerHusband) {
   const std::vector<ActorId> cast = {A::Romeo, A::Juliet};
