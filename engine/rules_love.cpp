@@ -34,6 +34,21 @@ bool CanBreakHearts(ET type) {
   }
 }
 
+// A lover who takes up with `lover` while still bound to someone else knows he betrays that
+// one; and whoever hides in the bush and sees the one he is bound to take a lover believes it.
+// The bush is the only place where a betrayal can be watched unseen, so only it has a witness.
+void BelieveInfidelity(Story& story, int frame, ActorId unfaithful, ActorId face, ActorId lover,
+                       const ActorSet& boundBefore, ActorId watcher) {
+  for (ActorId betrayed : boundBefore)
+    if (betrayed != lover) AddBelievesInfidelity(story, frame, unfaithful, unfaithful, lover, betrayed);
+  if (watcher == ActorId::None || watcher == lover || !IsCharacter(watcher)) return;
+  if (IsDistracted(story, frame, watcher)) return;
+  if (!IsAlive(story, frame, watcher) && !IsGhost(story, frame, watcher)) return;  // a corpse sees nothing
+  if (!CanSeeBody(story, frame, watcher, unfaithful)) return;
+  if (!HavingRomanticRelationshipWith(story, frame, watcher).Contains(face)) return;
+  AddBelievesInfidelity(story, frame, watcher, face, lover, watcher);
+}
+
 }  // namespace
 
 // ---- Step 25 ---------------------------------------------------------------------------------
@@ -219,7 +234,14 @@ void LoveScene(FrameContext& ctx) {
     if (c == Compatibility::Faithful) e.rejectedFor = HavingAnAffairWith(story, frame, m.a);
   }
 
-  for (const Member& m : pair) {
+  // Whom each lover and the one in the bush were bound to before this frame's affair.
+  const std::array<ActorSet, 2> boundBefore{HavingRomanticRelationshipWith(story, frame, l),
+                                            HavingRomanticRelationshipWith(story, frame, r)};
+  const ActorId watcher =
+      ctx.setting == Setting::Affair ? FindChar(story, frame, AnchorType::Inside_Bush) : ActorId::None;
+
+  for (std::size_t i = 0; i < pair.size(); ++i) {
+    const Member& m = pair[i];
     const bool heard = HasEvent(story, frame, ET::DeclaresLove, m.o, m.a) ||
                        HasEvent(story, frame, ET::DeclaresLove, m.o, m.af);
     const bool said = HasEvent(story, frame, ET::DeclaresLove, m.a, m.o) ||
@@ -230,6 +252,7 @@ void LoveScene(FrameContext& ctx) {
     else
       Add(story, frame, ET::HasLoveAffairWith, m.a, m.of);
     if (hasTarget(AngryEvents(story, frame, m.a), m.o)) Add(story, frame, ET::Forgives, m.a, m.o);
+    if (!IsGhost(story, frame, m.a)) BelieveInfidelity(story, frame, m.a, m.af, m.of, boundBefore[i], watcher);
   }
 }
 

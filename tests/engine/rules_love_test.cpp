@@ -380,6 +380,70 @@ TEST(LoveSceneRule, GhostsForgivenessAndThoseWhoCannotTakePart) {
   });
 }
 
+ExpectedEvent Infidelity(int frame, ActorId believer, ActorId unfaithful, ActorId lover, ActorId betrayed) {
+  ExpectedEvent row{frame, ET::BelievesCommittedInfidelity, believer, unfaithful};
+  row.checks.push_back({"with " + util::EnumName(lover) + " against " + util::EnumName(betrayed),
+                        [=](const Event& e) {
+                          return e.believesInfidelity_Lover == lover && e.believesInfidelity_Spouse == betrayed;
+                        }});
+  return row;
+}
+
+TEST(LoveSceneRule, InfidelityIsKnownToTheUnfaithfulAndSeenFromTheBush) {
+  const std::vector<ActorId> cast = {A::Romeo, A::Juliet, A::Eleonora, A::Tim};
+  // Romeo married Juliet, who broke his heart: he is free to take a lover, yet still married.
+  const std::vector<EventRow> married = {{-1, ET::FallsInLoveWith, A::Romeo, A::Juliet},
+                                         {-1, ET::FallsInLoveWith, A::Juliet, A::Romeo},
+                                         {-1, ET::Marries, A::Romeo, A::Juliet},
+                                         {-1, ET::Marries, A::Juliet, A::Romeo},
+                                         {0, ET::Heartbroken_By, A::Romeo, A::Juliet}};
+  const std::vector<Setting> affair = {Setting::Castle, Setting::Affair};
+  const std::vector<Setting> day = {Setting::Castle, Setting::LoveDay};
+  auto lovers = [](ActorId inBush) {
+    std::vector<Actor> placed = {At(A::Romeo, 1, 1), At(A::Eleonora, 1, 2)};
+    if (inBush != A::None) placed.push_back(At(inBush, 1, 0));
+    return placed;
+  };
+  CheckPlayed({
+      {"his wife in the bush sees him take a lover: her heart breaks and she is angry", cast, affair,
+       lovers(A::Juliet), married, 1,
+       {{1, ET::HasLoveAffairWith, A::Romeo, A::Eleonora},
+        Infidelity(1, A::Romeo, A::Romeo, A::Eleonora, A::Juliet),
+        Infidelity(1, A::Juliet, A::Romeo, A::Eleonora, A::Juliet),
+        {1, ET::HasLoveAffairWith, A::Eleonora, A::Romeo},
+        Heartbreak(1, A::Juliet, A::Romeo, HeartbreakReason::Infidelity),
+        {1, ET::AngryAtInfidelity, A::Juliet, A::Romeo}},
+       {Infidelity(1, A::Eleonora, A::Romeo, A::None, A::None)}},
+      {"with nobody in the bush only he knows", cast, affair, lovers(A::None), married, 1,
+       {Infidelity(1, A::Romeo, A::Romeo, A::Eleonora, A::Juliet)},
+       {{1, ET::BelievesCommittedInfidelity, A::Juliet, A::None},
+        {1, ET::Heartbroken_By, A::Juliet, A::Romeo}}},
+      {"a stranger in the bush has nobody to lose", cast, affair, lovers(A::Tim), married, 1,
+       {Infidelity(1, A::Romeo, A::Romeo, A::Eleonora, A::Juliet)},
+       {{1, ET::BelievesCommittedInfidelity, A::Tim, A::None}}},
+      {"a day of love has no hiding place", cast, day, {At(A::Romeo, 1, 0), At(A::Eleonora, 1, 1)},
+       married, 1,
+       {Infidelity(1, A::Romeo, A::Romeo, A::Eleonora, A::Juliet)},
+       {{1, ET::BelievesCommittedInfidelity, A::Juliet, A::None}}},
+  });
+  CheckStories({
+      {"lovers bound to nobody else betray nobody, watched or not", cast,
+       "Affair,Affair|Romeo,0,1|Eleonora,0,2|Juliet,1,0|Romeo,1,1|Eleonora,1,2",
+       {{1, ET::HasLoveAffairWith, A::Romeo, A::Eleonora}},
+       {},
+       {{0, ET::BelievesCommittedInfidelity}, {1, ET::BelievesCommittedInfidelity}}},
+      {"a ghost in the bush sees the widow who buried him take a lover", cast,
+       "Affair,Graveyard,Affair|Tim,0,1|Eleonora,0,2|Eleonora,1,0|Tim,1,1|Tim,2,0|Eleonora,2,1|Romeo,2,2",
+       {Self(2, ET::Turns_Into_Ghost, A::Tim),
+        {2, ET::HasLoveAffairWith, A::Eleonora, A::Romeo},
+        Infidelity(2, A::Tim, A::Eleonora, A::Romeo, A::Tim),
+        Heartbreak(2, A::Tim, A::Eleonora, HeartbreakReason::Infidelity)},
+       // She believes him dead, so she betrays nobody; a ghost is not angry.
+       {{2, ET::BelievesCommittedInfidelity, A::Eleonora, A::Eleonora},
+        {2, ET::AngryAtInfidelity, A::Tim, A::Eleonora}}},
+  });
+}
+
 // ---- Love for a rescuer ----------------------------------------------------------------------
 
 TEST(RescuerRule, TheFreedFallForTheirRescuer) {
