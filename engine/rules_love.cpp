@@ -167,20 +167,26 @@ void MarriageCeremony(FrameContext& ctx) {
     return;
   }
 
-  auto refuse = [&](const Side& s) {
+  auto refuse = [&](const Side& s, const Side& suitor) {
     const Compatibility reason = GetMarriageCompat(story, frame, s.me, s.partnerFace);
     Event& e = Add(story, frame, ET::Rejects_Marriage, s.me, s.partner);
     e.rejectionReason = reason;
-    if (reason == Compatibility::AlreadyMarried) e.rejectedFor = MarriedWith(story, frame, s.me);
+    if (reason != Compatibility::AlreadyMarried) return;
+    const ActorId spouse = MarriedWith(story, frame, s.me);
+    e.rejectedFor = spouse;
+    // A wedding at court is no secret: a crowned spouse hears that the other stood at the altar
+    // with a suitor who said yes, and believes the worst, whatever answer was given there.
+    if (suitor.consents && IsCrowned(story, frame, spouse))
+      AddBelievesInfidelity(story, frame, spouse, s.me, s.partnerFace, spouse);
   };
   if (sides[0].consents) {
-    refuse(sides[1]);
+    refuse(sides[1], sides[0]);
   } else if (sides[1].consents) {
-    refuse(sides[0]);
+    refuse(sides[0], sides[1]);
   } else {
     // The bride's side answers first when nobody consents.
-    refuse(sides[1]);
-    refuse(sides[0]);
+    refuse(sides[1], sides[0]);
+    refuse(sides[0], sides[1]);
   }
 }
 

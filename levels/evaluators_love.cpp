@@ -195,8 +195,13 @@ QH_EVALUATOR(Rejects_Former_Spouse) {
 }
 
 QH_EVALUATOR(Forgiveness) {
+  // A breakup: the Queen turns the King's love or hand away, or the two divorce.
+  auto breakup = [](const Event& e) {
+    return Is(e, ET::Rejects_Love, A::Queen, A::King) || Is(e, ET::Rejects_Marriage, A::Queen, A::King) ||
+           Is(e, ET::Divorces, A::Queen, A::King) || Is(e, ET::Divorces, A::King, A::Queen);
+  };
   if (ReachedWhileFlagged(
-          story, [](const Event& e) { return Is(e, ET::Rejects_Love, A::Queen, A::King); },
+          story, breakup,
           [](const Event& e) { return Is(e, ET::Marries, A::Queen, A::King); }))
     result.SetGoal("main");
 }

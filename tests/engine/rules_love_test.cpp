@@ -181,6 +181,39 @@ TEST(MarriageRule, ConsentRefusalKinAndCrown) {
   });
 }
 
+// The court hears of a suitor at the altar: the crowned spouse believes the worst.
+TEST(MarriageRule, ACrownedSpouseHearsOfASuitorAtTheAltar) {
+  ExpectedEvent believes{0, ET::BelievesCommittedInfidelity, A::Queen, A::King};
+  believes.checks.push_back({"lover Maid", [](const Event& e) { return e.believesInfidelity_Lover == A::Maid; }});
+  believes.checks.push_back({"spouse Queen", [](const Event& e) { return e.believesInfidelity_Spouse == A::Queen; }});
+  CheckStories({
+      {"the King refuses the Maid, and the Queen he is married to leaves him",
+       {A::King, A::Queen, A::Maid},
+       "Marriage|King,0,0|Maid,0,1",
+       {{0, ET::DeclaresLove, A::Maid, A::King},
+        Rejection(0, ET::Rejects_Marriage, A::King, A::Maid, Compatibility::AlreadyMarried, A::Queen),
+        believes,
+        Heartbreak(0, A::Queen, A::King, HeartbreakReason::Infidelity),
+        {0, ET::Divorces, A::Queen, A::King},
+        {0, ET::Divorces, A::King, A::Queen}}},
+      {"free again, the King marries the Maid",
+       {A::King, A::Queen, A::Maid},
+       "Marriage,Marriage|King,0,0|Maid,0,1|King,1,0|Maid,1,1",
+       {Marries(1, A::King, A::Maid, false), Marries(1, A::Maid, A::King, false)}},
+      {"an uncrowned wife hears nothing",
+       {A::Romeo, A::Juliet, A::Eleonora},
+       "Marriage,Marriage|Romeo,0,0|Juliet,0,1|Romeo,1,0|Eleonora,1,1",
+       {Rejection(1, ET::Rejects_Marriage, A::Romeo, A::Eleonora, Compatibility::AlreadyMarried, A::Juliet)},
+       {{1, ET::BelievesCommittedInfidelity, A::Juliet, A::Romeo}, {1, ET::Divorces, A::Romeo, A::Juliet}}},
+      {"nor does the Queen when the one at the altar with the King says no too",
+       {A::King, A::Queen, A::Romeo, A::Mary},
+       "Marriage,Marriage|Romeo,0,0|Mary,0,1|King,1,0|Mary,1,1",
+       {Rejection(1, ET::Rejects_Marriage, A::Mary, A::King, Compatibility::AlreadyMarried, A::Romeo),
+        Rejection(1, ET::Rejects_Marriage, A::King, A::Mary, Compatibility::AlreadyMarried, A::Queen)},
+       {{1, ET::BelievesCommittedInfidelity, A::Queen, A::King}, {1, ET::Divorces, A::Queen, A::King}}},
+  });
+}
+
 TEST(MarriageRule, NobodyAtTheAltarOrOneAloneDoesNothing) {
   for (const char* text : {"Marriage", "Marriage|Romeo,0,0", "Marriage|Juliet,0,1"}) {
     SCOPED_TRACE(text);
