@@ -240,7 +240,7 @@ void LoveScene(FrameContext& ctx) {
     if (c == Compatibility::Faithful) e.rejectedFor = HavingAnAffairWith(story, frame, m.a);
   }
 
-  // Whom each lover and the one in the bush were bound to before this frame's affair.
+  // Whom each lover was bound to before this frame's affair; the bush hides its only witness.
   const std::array<ActorSet, 2> boundBefore{HavingRomanticRelationshipWith(story, frame, l),
                                             HavingRomanticRelationshipWith(story, frame, r)};
   const ActorId watcher =
