@@ -333,7 +333,7 @@ void Heartbreaks(FrameContext& ctx) {
       Add(story, frame, ET::Heartbroken_By, x, by).heartbreakReason = reason;
       // A crowned head whose own spouse broke his heart has the marriage dissolved, and it ends
       // for both of them; commoners stay married through any heartbreak.
-      if (IsCrowned(story, frame, x) && IsMarriedWith(story, frame, x, by)) {
+      if (by != ActorId::None && IsCrowned(story, frame, x) && IsMarriedWith(story, frame, x, by)) {
         Add(story, frame, ET::Divorces, x, by);
         if (IsMarriedWith(story, frame, by, x)) Add(story, frame, ET::Divorces, by, x);
       }
