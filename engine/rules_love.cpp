@@ -19,6 +19,24 @@ bool IsAimedAt(const Story& story, int frame, const Event& e, ActorId x) {
   return e.target == x || e.target == ActorFace(story, frame, x);
 }
 
+// One who hides in the bush to spy on his lover and sees a rival court her is broken by it,
+// whatever answer she gives: he went looking for a betrayal and jealousy finds one. The fling is
+// over for him (a heartbreak by the lover ends the affair on his side), so he is free to love
+// again, while she stays true to him until her own heart breaks. Only an affair binds this way;
+// a spouse in the bush is not the jealous kind. Returns the courted lover's face, or None.
+ActorId JealousWatchersLover(const FrameContext& ctx, const Event& declaration, ActorId x) {
+  const Story& story = ctx.story;
+  const int frame = ctx.frame;
+  if (ctx.setting != Setting::Affair || FindChar(story, frame, AnchorType::Inside_Bush) != x) return ActorId::None;
+  if (declaration.source == x || !IsAlive(story, frame, x)) return ActorId::None;
+  const ActorId lover = HavingAnAffairWith(story, frame, x);
+  if (lover == ActorId::None || declaration.target != lover) return ActorId::None;
+  // A lover who answers the rival with a declaration of her own is unfaithful; the belief in
+  // that betrayal breaks the watcher's heart on its own.
+  if (HasEvent(story, frame, ET::DeclaresLove, declaration.target, declaration.source)) return ActorId::None;
+  return lover;
+}
+
 bool CanBreakHearts(ET type) {
   switch (type) {
     case ET::Rejects_Love:
@@ -292,6 +310,9 @@ void Heartbreaks(FrameContext& ctx) {
           if (IsInLoveWith(story, frame, x, sourceFace) && !IsMarriedWith(story, frame, x, sourceFace) &&
               !IsAimedAt(story, frame, *e, x) && IsActive(story, frame, x)) {
             by = sourceFace;
+            reason = HeartbreakReason::LoveDeclaredSomeoneElse;
+          } else if (const ActorId courted = JealousWatchersLover(ctx, *e, x); courted != ActorId::None) {
+            by = courted;
             reason = HeartbreakReason::LoveDeclaredSomeoneElse;
           }
           break;

@@ -477,6 +477,37 @@ TEST(LoveSceneRule, InfidelityIsKnownToTheUnfaithfulAndSeenFromTheBush) {
   });
 }
 
+TEST(LoveSceneRule, ALoverSpyingFromTheBushIsBrokenByARivalsCourtship) {
+  const std::vector<ActorId> cast = {A::Romeo, A::Juliet, A::Eleonora, A::Tim};
+  CheckStories({
+      {"she refuses the rival before his eyes, yet his heart breaks and he is free to love again", cast,
+       "Affair,Affair,Affair|Romeo,0,1|Juliet,0,2|Romeo,1,0|Juliet,1,1|Eleonora,1,2|Romeo,2,1|Eleonora,2,2",
+       {Rejection(1, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::Romeo),
+        Heartbreak(1, A::Romeo, A::Juliet, HeartbreakReason::LoveDeclaredSomeoneElse),
+        {1, ET::FeelingHeartbroken, A::Romeo, A::Juliet},
+        {2, ET::HasLoveAffairWith, A::Romeo, A::Eleonora}},
+       // Nobody was unfaithful: she refused, and he was no longer bound when he took a lover.
+       {{1, ET::BelievesCommittedInfidelity, A::None, A::None}, {2, ET::BelievesCommittedInfidelity, A::None, A::None}}},
+      {"she stays true to him: the rival is refused again a frame later", cast,
+       "Affair,Affair,Affair|Romeo,0,1|Juliet,0,2|Romeo,1,0|Juliet,1,1|Eleonora,1,2|Juliet,2,1|Tim,2,2",
+       {Rejection(2, ET::Rejects_Love, A::Juliet, A::Tim, Compatibility::Faithful, A::Romeo)}},
+  });
+  CheckStories({
+      {"a spouse in the bush is not the jealous kind", cast,
+       "Marriage,Affair|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1|Eleonora,1,2",
+       {Rejection(1, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::None)},
+       {{1, ET::Heartbroken_By, A::Romeo, A::None}}},
+      {"a stranger in the bush loses nothing", cast,
+       "Affair,Affair|Romeo,0,1|Juliet,0,2|Tim,1,0|Juliet,1,1|Eleonora,1,2",
+       {Rejection(1, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::Romeo)},
+       {{1, ET::Heartbroken_By, A::Tim, A::None}}},
+      {"a lover who is away sees nothing", cast,
+       "Affair,Affair|Romeo,0,1|Juliet,0,2|Juliet,1,1|Eleonora,1,2",
+       {Rejection(1, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::Romeo)},
+       {{1, ET::Heartbroken_By, A::Romeo, A::None}}},
+  });
+}
+
 // ---- Love for a rescuer ----------------------------------------------------------------------
 
 TEST(RescuerRule, TheFreedFallForTheirRescuer) {
