@@ -6,6 +6,24 @@
 
 namespace qh::engine::Solver {
 
+namespace {
+
+// In the bushes a lover resists a suitor once; courted there again by the same one while the
+// other is away, she gives in. A spouse never does, and a lover watched from the bush (or
+// standing by) stays true.
+bool GivesInToASecondCourtship(const Story& story, int frame, ActorId source, ActorId face, ActorId partner) {
+  if (frame < 0 || frame >= static_cast<int>(story.settings.size())) return false;
+  if (story.settings[static_cast<std::size_t>(frame)] != Setting::Affair) return false;
+  if (MarriedWith(story, frame, source) != ActorId::None || IsActive(story, frame, partner)) return false;
+  for (const Event& e : story.events)
+    if (e.frame >= 0 && e.frame < frame && e.type == ET::Rejects_Love && e.source == source && e.target == face &&
+        e.rejectionReason == Compatibility::Faithful)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 Compatibility GetLoveCompatibility(const Story& story, int frame, ActorId source, ActorId target) {
   const ActorId face = ActorFace(story, frame, target);
   if (Fears(story, frame, source, face)) return Compatibility::FearYou;
@@ -21,7 +39,8 @@ Compatibility GetLoveCompatibility(const Story& story, int frame, ActorId source
     if (partner == ActorId::None) partner = HavingAnAffairWith(story, frame, source);
     if (partner != ActorId::None && face != partner) {
       const bool free = BelievesIsDead(story, frame, source, partner) ||
-                        IsHeartbrokenBy(story, frame, source, partner);
+                        IsHeartbrokenBy(story, frame, source, partner) ||
+                        GivesInToASecondCourtship(story, frame, source, face, partner);
       return free ? Compatibility::Compatible : Compatibility::Faithful;
     }
   }

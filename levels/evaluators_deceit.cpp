@@ -33,14 +33,18 @@ QH_EVALUATOR(Mask_Tim_Takes_Queen) {
 }
 
 QH_EVALUATOR(Disguised_To_Cheat) {
-  // The cheater is whoever was last believed unfaithful while hiding in the bush.
+  // The cheater is whoever was last believed unfaithful while the betrayal stayed hidden: he
+  // hid in the bush, or the one he betrayed was away. Nobody takes part in love from inside the
+  // bush, so without the second way no betrayal could ever go undiscovered.
   ActorId cheater = A::None;
   bool foundOut = false;
   for (const Event& e : story.events) {
-    if (e.type == ET::BelievesCommittedInfidelity)
-      cheater = e.target == Solver::FindChar(story, e.frame, story::AnchorType::Inside_Bush)
-                    ? e.target
-                    : A::None;
+    if (e.type == ET::BelievesCommittedInfidelity) {
+      const ActorId betrayed = e.believesInfidelity_Spouse;
+      const bool hidden = e.target == Solver::FindChar(story, e.frame, story::AnchorType::Inside_Bush) ||
+                          (betrayed != A::None && !Solver::IsActive(story, e.frame, betrayed));
+      cheater = hidden ? e.target : A::None;
+    }
     if (IsHeartbreak(e) && cheater != A::None && e.source == cheater) foundOut = true;
   }
   if (cheater != A::None && !foundOut) result.SetGoal("main");

@@ -27,11 +27,16 @@ int FeltHeartbroken(const Story& story) {
   return SourcesOf(story, [](const Event& e) { return e.type == ET::FeelingHeartbroken; }).Count();
 }
 
-void HeartbreakersHeartbroken(const Story& story, EvaluatorResult& result) {
+// `seducer`: on a page whose cast has no Knight and no Maid, their two goals go to the page's
+// other lovers, a man for the knight and a woman for the maid; the seducer's own fall is the
+// page's main goal.
+void HeartbreakersHeartbroken(const Story& story, EvaluatorResult& result, ActorId seducer = A::None) {
   ForEachHeartbreakerHeartbroken(story, [&](ActorId heartbroken) {
     result.SetGoal("heartbreaker_heartbroken");
-    if (heartbroken == A::Knight) result.SetGoal("knight");
-    if (heartbroken == A::Maid) result.SetGoal("maid");
+    const bool stands = seducer != A::None && heartbroken != seducer;
+    const story::Gender gender = engine::Solver::GetGender(heartbroken);
+    if (heartbroken == A::Knight || (stands && gender == story::Gender::Male)) result.SetGoal("knight");
+    if (heartbroken == A::Maid || (stands && gender == story::Gender::Female)) result.SetGoal("maid");
   });
 }
 
@@ -101,7 +106,7 @@ QH_EVALUATOR(Heartbreaks_Hard) {
 
 QH_EVALUATOR(Heartbreaker_Heartbroken) { HeartbreakersHeartbroken(story, result); }
 
-QH_EVALUATOR(Demo_Heartbreaker_Heartbroken) { HeartbreakersHeartbroken(story, result); }
+QH_EVALUATOR(Demo_Heartbreaker_Heartbroken) { HeartbreakersHeartbroken(story, result, A::Casanova); }
 
 QH_EVALUATOR(Lust) {
   ActorSet lovers;

@@ -508,6 +508,37 @@ TEST(LoveSceneRule, ALoverSpyingFromTheBushIsBrokenByARivalsCourtship) {
   });
 }
 
+TEST(LoveSceneRule, CourtedTwiceInTheBushesWhileHerLoverIsAwaySheGivesIn) {
+  const std::vector<ActorId> cast = {A::Romeo, A::Juliet, A::Eleonora, A::Tim};
+  const std::string twice = "Affair,Affair,Affair|Romeo,0,1|Juliet,0,2|Eleonora,1,1|Juliet,1,2|Eleonora,2,1|Juliet,2,2";
+  CheckStories({
+      {"refused once, the same suitor wins her the second time, and she knows she betrays Romeo", cast, twice,
+       {Rejection(1, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::Romeo),
+        {2, ET::FallsInLoveWith, A::Juliet, A::Eleonora},
+        {2, ET::HasLoveAffairWith, A::Juliet, A::Eleonora},
+        Infidelity(2, A::Juliet, A::Juliet, A::Eleonora, A::Romeo)},
+       {{2, ET::Rejects_Love, A::Juliet, A::None}}},
+  });
+  CheckStories({
+      {"her lover watching from the bush keeps her true", cast,
+       "Affair,Affair,Affair|Romeo,0,1|Juliet,0,2|Eleonora,1,1|Juliet,1,2|Romeo,2,0|Eleonora,2,1|Juliet,2,2",
+       {Rejection(2, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::Romeo)},
+       {{2, ET::HasLoveAffairWith, A::Juliet, A::None}}},
+      {"a second suitor is only courting her for the first time", cast,
+       "Affair,Affair,Affair|Romeo,0,1|Juliet,0,2|Eleonora,1,1|Juliet,1,2|Tim,2,1|Juliet,2,2",
+       {Rejection(2, ET::Rejects_Love, A::Juliet, A::Tim, Compatibility::Faithful, A::Romeo)},
+       {{2, ET::HasLoveAffairWith, A::Juliet, A::None}}},
+      {"a wife is never won over", cast,
+       "Marriage,Affair,Affair|Romeo,0,0|Juliet,0,1|Eleonora,1,1|Juliet,1,2|Eleonora,2,1|Juliet,2,2",
+       {Rejection(2, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::None)},
+       {{2, ET::HasLoveAffairWith, A::Juliet, A::None}}},
+      {"a day of love is no place for it", cast,
+       "Affair,LoveDay,LoveDay|Romeo,0,1|Juliet,0,2|Eleonora,1,0|Juliet,1,1|Eleonora,2,0|Juliet,2,1",
+       {Rejection(2, ET::Rejects_Love, A::Juliet, A::Eleonora, Compatibility::Faithful, A::Romeo)},
+       {{2, ET::HasLoveAffairWith, A::Juliet, A::None}}},
+  });
+}
+
 // ---- Love for a rescuer ----------------------------------------------------------------------
 
 TEST(RescuerRule, TheFreedFallForTheirRescuer) {

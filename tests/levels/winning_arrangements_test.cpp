@@ -1,5 +1,5 @@
 // Every declared goal and secret of the book stays winnable: tests/data/winning_arrangements.tsv
-// keeps one arrangement per goal (found by tools' goal search), and each must still reach it.
+// keeps one arrangement per goal (found by the goal search, a few written by hand), and each must still reach it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +85,20 @@ TEST_F(WinningArrangements, OneRowPerDeclaredGoalAtMost) {
   std::set<std::pair<std::string, std::string>> seen;
   for (const Row& row : ReadTable())
     EXPECT_TRUE(seen.insert({row.level, row.goal}).second) << row.level << " " << row.goal << " twice";
+}
+
+TEST_F(WinningArrangements, EveryDeclaredGoalOfAPlayableLevelHasARow) {
+  std::set<std::pair<std::string, std::string>> rows;
+  for (const Row& row : ReadTable()) rows.insert({row.level, row.goal});
+  for (const auto& spec : Campaign::Data().levels) {
+    // Nothing can be placed on these two pages: the editor's, and the trailer page whose frames
+    // are all fixed empty.
+    if (spec->id == LevelID::Editor_Level || spec->id == LevelID::Mask_Tim_Takes_Queen) continue;
+    const std::string level = util::EnumName(spec->id);
+    for (const LevelGoalSpec& g : spec->goals) EXPECT_TRUE(rows.contains({level, g.id})) << level << " " << g.id;
+    for (const LevelGoalSpec& g : spec->secrets)
+      EXPECT_TRUE(rows.contains({level, "secret:" + g.id})) << level << " secret:" << g.id;
+  }
 }
 
 }  // namespace
