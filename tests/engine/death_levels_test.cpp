@@ -8,20 +8,17 @@
 
 #include "engine/solver.h"
 #include "levels/campaign.h"
+#include "support/event_rows.h"
 #include "support/event_table.h"
 
 namespace qh::engine {
 namespace {
 
+using testing::Died;
 using testing::ExpectedEvent;
 using testing::LogMismatch;
 
 using A = ActorId;
-
-ExpectedEvent Died(int frame, ActorId who, DeathCause cause) {
-  return {frame, ET::Died, who, who,
-          {{"deathCause == " + util::EnumName(cause), [cause](const Event& e) { return e.deathCause == cause; }}}};
-}
 
 struct LevelStory {
   const char* name;

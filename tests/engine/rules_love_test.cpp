@@ -22,10 +22,12 @@ using testing::CheckStories;
 using testing::EventRow;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
+using testing::HateFor;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
 using testing::Self;
+using testing::ShowsExpression;
 using testing::SolveArrangement;
 using testing::StoryBuilder;
 
@@ -66,20 +68,6 @@ ExpectedEvent Horrified(int frame, ActorId me, ActorId about, ActorId lookingAt)
   row.checks.push_back({"Horrified", [](const Event& e) { return e.shocked_Type == Shock::Horrified; }});
   row.checks.push_back({"lookingAt == " + util::EnumName(lookingAt),
                         [lookingAt](const Event& e) { return e.lookingAt == lookingAt; }});
-  return row;
-}
-
-ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression) {
-  ExpectedEvent row{frame, ET::ShowExpression, me, target};
-  row.checks.push_back({"showExpression == " + util::EnumName(expression),
-                        [expression](const Event& e) { return e.showExpression == expression; }});
-  return row;
-}
-
-ExpectedEvent Hate(int frame, ActorId hater, ActorId hated, HateReason reason) {
-  ExpectedEvent row{frame, ET::Hates, hater, hated};
-  row.checks.push_back({"hateReason == " + util::EnumName(reason),
-                        [reason](const Event& e) { return e.hateReason == reason; }});
   return row;
 }
 
@@ -171,8 +159,8 @@ TEST(MarriageRule, ConsentRefusalKinAndCrown) {
       {"kin recoil in horror and nothing else happens",
        {A::Romeo, A::Juliet},
        "Family,Marriage|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1",
-       {Shows(1, A::Romeo, A::Juliet, Expression::Shocked_Horrified),
-        Shows(1, A::Juliet, A::Romeo, Expression::Shocked_Horrified)},
+       {ShowsExpression(1, A::Romeo, A::Juliet, Expression::Shocked_Horrified),
+        ShowsExpression(1, A::Juliet, A::Romeo, Expression::Shocked_Horrified)},
        {{1, ET::FallsInLoveWith, A::Romeo, A::Juliet},
         {1, ET::DeclaresLove, A::Romeo, A::Juliet},
         {1, ET::Rejects_Marriage, A::Romeo, A::Juliet},
@@ -377,8 +365,8 @@ TEST(LoveSceneRule, GhostsForgivenessAndThoseWhoCannotTakePart) {
        1,
        {{1, ET::DeclaresLove, A::Romeo, A::Juliet},
         {1, ET::DeclaresLove, A::Juliet, A::Romeo},
-        Shows(1, A::Romeo, A::Juliet, Expression::Having_Love_Affair),
-        Shows(1, A::Juliet, A::Romeo, Expression::Having_Love_Affair)},
+        ShowsExpression(1, A::Romeo, A::Juliet, Expression::Having_Love_Affair),
+        ShowsExpression(1, A::Juliet, A::Romeo, Expression::Having_Love_Affair)},
        {{1, ET::HasLoveAffairWith, A::Romeo, A::Juliet}, {1, ET::SmilingAt, A::Romeo, A::Juliet}}},
       {"a ghost whose love is not returned does not declare",
        {A::Romeo, A::Juliet},
@@ -850,7 +838,7 @@ TEST_F(ChapterLevels, JealousyOfTheRejectedKillsAtTheGrave) {
                                  {QH_EVENT_FIELD(hateReason, HateReason::Rejected_For_You)}},
                                 {2, ET::Murders, A::Tim, A::Eleonora,
                                  {QH_EVENT_FIELD(murder_Reason, MurderReason::Jealousy)}},
-                                Hate(2, A::Eleonora, A::Tim, HateReason::Killed_Me)}),
+                                HateFor(2, HateReason::Killed_Me, A::Eleonora, A::Tim)}),
             "");
   EXPECT_TRUE(Reaches(LevelID::Demo_Heartbreaks_Murder, story, "murder"));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/solver.h"
 #include "story/queries.h"
+#include "support/event_rows.h"
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
@@ -14,12 +15,15 @@
 namespace qh::engine {
 namespace {
 
+using testing::Died;
 using testing::EventRow;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::Self;
+using testing::ShowsExpression;
 using testing::StoryBuilder;
 
 using A = ActorId;
@@ -32,28 +36,12 @@ Story SolveText(const levels::LevelSpec& level, const char* arrangement) {
   return Solver::Solve(StoryConfig::FromText(arrangement), level);
 }
 
-ExpectedEvent Self(int frame, ET type, ActorId who) { return {frame, type, who, who}; }
-
-ExpectedEvent Died(int frame, ActorId who, DeathCause cause) {
-  ExpectedEvent row{frame, ET::Died, who, who};
-  row.checks.push_back({"deathCause == " + util::EnumName(cause),
-                        [cause](const Event& e) { return e.deathCause == cause; }});
-  return row;
-}
-
 // A death from the shelf: a suicide for the listed heartbreakers, in that order.
 ExpectedEvent SuicideFor(int frame, ActorId who, std::vector<ActorId> forWhom) {
   ExpectedEvent row = Died(frame, who, DeathCause::Suicide);
   row.checks.push_back({"suicidedFor in order", [forWhom](const Event& e) {
                           return std::vector<ActorId>(e.suicidedFor.begin(), e.suicidedFor.end()) == forWhom;
                         }});
-  return row;
-}
-
-ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression) {
-  ExpectedEvent row{frame, ET::ShowExpression, me, target};
-  row.checks.push_back({"showExpression == " + util::EnumName(expression),
-                        [expression](const Event& e) { return e.showExpression == expression; }});
   return row;
 }
 
@@ -146,12 +134,12 @@ TEST(MurderRules, TheFirstMotiveThatAppliesNamesTheMurder) {
       {"a crowned Tim does not kill for another crown",
        {kQueenCrowned, {0, ET::Takes_Crown_From, A::Tim, A::None}},
        A::Queen,
-       {Shows(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon), Shows(1, A::Queen, A::Queen, Expression::Idle)},
+       {ShowsExpression(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon), ShowsExpression(1, A::Queen, A::Queen, Expression::Idle)},
        {{1, ET::Murders, A::Tim, A::Queen}, {1, ET::Takes_Crown_From, A::Tim, A::Queen}}},
       {"no motive: the knife is hidden and the victim stays calm",
        {},
        A::Romeo,
-       {Shows(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon), Shows(1, A::Romeo, A::Romeo, Expression::Idle)},
+       {ShowsExpression(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon), ShowsExpression(1, A::Romeo, A::Romeo, Expression::Idle)},
        {{1, ET::Murders, A::Tim, A::Romeo}, {1, ET::Died, A::Romeo, A::Romeo}}},
   });
 }
@@ -163,14 +151,14 @@ TEST(MurderRules, AMurderWritesTheDeathBothBeliefsAndTheStab) {
                                 Died(0, A::Queen, DeathCause::Stabbed),
                                 BelievesMurder(0, A::Tim, A::Queen, A::Tim, A::Tim),
                                 BelievesMurder(0, A::Queen, A::Queen, A::Tim, A::Queen),
-                                Shows(0, A::Queen, A::Tim, Expression::BeingStabbed)}),
+                                ShowsExpression(0, A::Queen, A::Tim, Expression::BeingStabbed)}),
             "");
 }
 
 TEST(MurderRules, NearMissesOfTheMurderScene) {
   // Nobody to kill: Tim is bored.
   Story story = SolveText(Level({A::Tim}), "Murder");
-  EXPECT_EQ(LogMismatch(story, {Shows(0, A::Tim, A::Tim, Expression::MurdererBored)}), "");
+  EXPECT_EQ(LogMismatch(story, {ShowsExpression(0, A::Tim, A::Tim, Expression::MurdererBored)}), "");
   // A dead victim gets nothing at all, not even the calm of one without a motive against him.
   story = SolveText(Level({A::Tim, A::Queen}), "Graveyard,Murder|Queen,0,1|Queen,1,1");
   EXPECT_EQ(LogHasNo(story, {1, ET::Murders, A::Tim, A::Queen}), "");
@@ -206,7 +194,7 @@ TEST(MurderRules, MasksFoolTheGrudgeButNotTheCrown) {
       {"a grudge against the one under the mask is not seen",
        {{0, ET::Hates, A::Tim, A::Romeo}, {0, ET::Put_Mask_Of, A::Romeo, A::Prince}},
        A::Romeo,
-       {Shows(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon)},
+       {ShowsExpression(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon)},
        {{1, ET::Murders, A::Tim, A::Romeo}}},
       {"the face of his captive, who sits in the cage, makes the captive's murder",
        {{0, ET::Kidnaps, A::Tim, A::Juliet}, {0, ET::Put_Mask_Of, A::Romeo, A::Juliet}},
@@ -238,12 +226,12 @@ TEST(MurderRules, AtTheGraveAMotiveKillsFirst) {
        {Self(1, ET::PlacedIntoGrave, A::Romeo), Murder(1, A::Tim, A::Romeo, MurderReason::Jealousy),
         Died(1, A::Romeo, DeathCause::Stabbed), BelievesMurder(1, A::Tim, A::Romeo, A::Tim, A::Tim),
         BelievesMurder(1, A::Romeo, A::Romeo, A::Tim, A::Romeo)},
-       {Died(1, A::Romeo, DeathCause::Natural), Shows(1, A::Romeo, A::Tim, Expression::BeingStabbed)}},
+       {Died(1, A::Romeo, DeathCause::Natural), ShowsExpression(1, A::Romeo, A::Tim, Expression::BeingStabbed)}},
       {"without one: the grave does it",
        {},
        A::Romeo,
        {Died(1, A::Romeo, DeathCause::Natural)},
-       {{1, ET::Murders, A::Tim, A::Romeo}, Shows(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon)}},
+       {{1, ET::Murders, A::Tim, A::Romeo}, ShowsExpression(1, A::Tim, A::Tim, Expression::MurdererHidingWeapon)}},
   });
 }
 
@@ -348,13 +336,13 @@ TEST(PoisonRules, ThePoisonersPoisonTheWineForTheirLastLivingEnemy) {
        {Setting::Poison}, {A::Edgar, A::Tim}, {Setting::Poison},
        {At(A::Tim, 1, 0)},
        {{0, ET::Hates, A::Tim, A::Edgar}},
-       {Shows(1, A::Tim, A::CellarShelf, Expression::AfraidOfPoison)},
+       {ShowsExpression(1, A::Tim, A::CellarShelf, Expression::AfraidOfPoison)},
        {{1, ET::PoisonsWineFor, A::Tim, A::Edgar}}},
       {"others do not poison wine, they fear the shelf",
        withStudy, {A::Edgar, A::Eleonora}, {Setting::Poison},
        {At(A::Eleonora, 1, 0)},
        {{0, ET::Hates, A::Eleonora, A::Edgar}},
-       {Shows(1, A::Eleonora, A::CellarShelf, Expression::AfraidOfPoison)},
+       {ShowsExpression(1, A::Eleonora, A::CellarShelf, Expression::AfraidOfPoison)},
        {{1, ET::PoisonsWineFor, A::Eleonora, A::Edgar}}},
   });
 }
@@ -402,7 +390,7 @@ TEST(PoisonRules, TheHeartbrokenDrinkFromTheShelf) {
        poison, {A::Edgar, A::Eleonora}, {Setting::Poison},
        {At(A::Eleonora, 1, 0)},
        {{0, ET::Heartbroken_By, A::Eleonora, A::Edgar}, {0, ET::Marries, A::Eleonora, A::Edgar}},
-       {Shows(1, A::Eleonora, A::CellarShelf, Expression::AfraidOfPoison)},
+       {ShowsExpression(1, A::Eleonora, A::CellarShelf, Expression::AfraidOfPoison)},
        {Self(1, ET::Died, A::Eleonora)}},
       {"the drunk are too busy to take poison",
        poison, {A::Edgar, A::Eleonora}, {Setting::Poison},

@@ -6,6 +6,7 @@
 
 #include "engine/solver.h"
 #include "story/queries.h"
+#include "support/event_rows.h"
 #include "support/event_table.h"
 #include "support/frame_player.h"
 #include "support/story_builder.h"
@@ -18,6 +19,7 @@ using testing::CastLevel;
 using testing::EventRow;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
+using testing::HateFor;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
@@ -29,13 +31,6 @@ ExpectedEvent Looking(int frame, ET type, ActorId source, ActorId target, ActorI
   ExpectedEvent row{frame, type, source, target};
   row.checks.push_back({"lookingAt == " + util::EnumName(lookingAt),
                         [lookingAt](const Event& e) { return e.lookingAt == lookingAt; }});
-  return row;
-}
-
-ExpectedEvent Hate(int frame, ActorId hater, ActorId hated, HateReason reason) {
-  ExpectedEvent row{frame, ET::Hates, hater, hated};
-  row.checks.push_back({"hateReason == " + util::EnumName(reason),
-                        [reason](const Event& e) { return e.hateReason == reason; }});
   return row;
 }
 
@@ -145,7 +140,7 @@ TEST(SightReactions, HatredFrightAndGrief) {
       {"the uncrowned Queen hates whoever wears a crown",
        {A::Queen, A::King}, kCastle, {At(A::Queen, 0, 0), At(A::King, 0, 1)},
        {{-1, ET::Takes_Crown_From, A::King, A::None}}, 0,
-       {Hate(0, A::Queen, A::King, HateReason::You_Got_My_Crown)}},
+       {HateFor(0, HateReason::You_Got_My_Crown, A::Queen, A::King)}},
       {"a crowned Queen does not",
        {A::Queen, A::King}, kCastle, {At(A::Queen, 0, 0), At(A::King, 0, 1)},
        {{-1, ET::Takes_Crown_From, A::King, A::None}, {-1, ET::Takes_Crown_From, A::Queen, A::None}}, 0,
@@ -207,18 +202,18 @@ TEST(EventGrudges, EachEventAndWhoHoldsIt) {
         {0, ET::Murders, A::Tim, A::Juliet},
         {0, ET::Died, A::Juliet, A::Juliet, Natural}},
        0,
-       {Hate(0, A::Juliet, A::Tim, HateReason::Killed_Me),
-        Hate(0, A::Maid, A::Tim, HateReason::Killed_Someone_I_Care_About)}},
+       {HateFor(0, HateReason::Killed_Me, A::Juliet, A::Tim),
+        HateFor(0, HateReason::Killed_Someone_I_Care_About, A::Maid, A::Tim)}},
       {"the arrested hate the arrester", cast, kCastle, {At(A::Tim, 0, 0)},
        {{0, ET::Arrests, A::Tim, A::Romeo}}, 0,
-       {Hate(0, A::Romeo, A::Tim, HateReason::Arrested_Me)}},
+       {HateFor(0, HateReason::Arrested_Me, A::Romeo, A::Tim)}},
       {"but the Knight bears no grudge", cast, kCastle, {At(A::Tim, 0, 0)},
        {{0, ET::Arrests, A::Tim, A::Knight}}, 0,
        {},
        {{0, ET::Hates, A::Knight, A::Tim}}},
       {"the kidnapped and the insulted", cast, kCastle, {At(A::Tim, 0, 0)},
        {{0, ET::Kidnaps, A::Tim, A::Mary}, {0, ET::Insults, A::Tim, A::Romeo}}, 0,
-       {Hate(0, A::Mary, A::Tim, HateReason::Kidnapped_Me), Hate(0, A::Romeo, A::Tim, HateReason::Insulted_Me)}},
+       {HateFor(0, HateReason::Kidnapped_Me, A::Mary, A::Tim), HateFor(0, HateReason::Insulted_Me, A::Romeo, A::Tim)}},
       {"a believed infidelity angers the lover", cast, kCastle, romeoAndJuliet,
        {{-1, ET::FallsInLoveWith, A::Romeo, A::Juliet}, {0, ET::BelievesCommittedInfidelity, A::Romeo, A::Juliet}},
        0,
@@ -235,22 +230,22 @@ TEST(EventGrudges, EachEventAndWhoHoldsIt) {
        {{0, ET::AngryAtForLosingTreasure, A::Juliet, A::Romeo}}},
       {"a believed murder of a loved one", cast, kCastle, romeoAndJuliet,
        {{-1, ET::FallsInLoveWith, A::Romeo, A::Juliet}, crime(A::Romeo, Crime::Murder, A::Juliet, A::Tim)}, 0,
-       {Hate(0, A::Romeo, A::Tim, HateReason::Killed_Someone_I_Care_About)}},
+       {HateFor(0, HateReason::Killed_Someone_I_Care_About, A::Romeo, A::Tim)}},
       {"a theft, unless forgiven in the same frame", cast, kCastle, romeoAndJuliet,
        {crime(A::Romeo, Crime::Theft, A::Romeo, A::Tim), crime(A::Juliet, Crime::Theft, A::Juliet, A::Maid),
         {0, ET::Forgives, A::Juliet, A::Maid}},
        0,
-       {Hate(0, A::Romeo, A::Tim, HateReason::Stole_My_Treasure)},
+       {HateFor(0, HateReason::Stole_My_Treasure, A::Romeo, A::Tim)},
        {{0, ET::Hates, A::Juliet, A::Maid}}},
       {"an execution: the executed and whoever cares for him", cast, kCastle, {At(A::Juliet, 0, 0)},
        {{-1, ET::FallsInLoveWith, A::Juliet, A::Romeo}, {0, ET::Executes, A::Executioner, A::Romeo}}, 0,
-       {Hate(0, A::Romeo, A::Executioner, HateReason::Killed_Me),
-        Hate(0, A::Juliet, A::Executioner, HateReason::Killed_Someone_I_Care_About)},
+       {HateFor(0, HateReason::Killed_Me, A::Romeo, A::Executioner),
+        HateFor(0, HateReason::Killed_Someone_I_Care_About, A::Juliet, A::Executioner)},
        {{0, ET::Hates, A::Tim, A::Executioner}}},
       {"the resentful hate whoever broke the heart of one they care for", cast, kCastle,
        {At(A::Tim, 0, 0), At(A::Juliet, 0, 1)},
        {{-1, ET::FallsInLoveWith, A::Tim, A::Juliet}, {0, ET::Heartbroken_By, A::Juliet, A::Romeo}}, 0,
-       {Hate(0, A::Tim, A::Romeo, HateReason::Heartbroke_Someone_I_Care_About)}},
+       {HateFor(0, HateReason::Heartbroke_Someone_I_Care_About, A::Tim, A::Romeo)}},
       {"others do not", cast, kCastle, {At(A::Maid, 0, 0), At(A::Juliet, 0, 1)},
        {{-1, ET::FallsInLoveWith, A::Maid, A::Juliet}, {0, ET::Heartbroken_By, A::Juliet, A::Romeo}}, 0,
        {},

@@ -27,16 +27,10 @@ using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
 using testing::Self;
+using testing::ShowsExpression;
 using testing::StoryBuilder;
 
 using A = ActorId;
-
-ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression) {
-  ExpectedEvent row{frame, ET::ShowExpression, me, target};
-  row.checks.push_back({"showExpression == " + util::EnumName(expression),
-                        [expression](const Event& e) { return e.showExpression == expression; }});
-  return row;
-}
 
 // Dracula bites Jonathan at night, Van Helsing arms Mina, and Mina stakes Dracula in his crypt:
 // the first three frames of every story about the cure.
@@ -61,14 +55,14 @@ TEST(VampireRules, DraculasDeathCuresHisVictims) {
        {Self(2, ET::VampireSleeps, A::Dracula)}},
       {"a bitten one present after Dracula's death is cured, and whoever sees it is glad",
        cast, present.c_str(),
-       {Self(3, ET::CuredFromVampirism, A::Jonathan), Shows(3, A::Mina, A::Jonathan, Expression::Happy_At)},
+       {Self(3, ET::CuredFromVampirism, A::Jonathan), ShowsExpression(3, A::Mina, A::Jonathan, Expression::Happy_At)},
        {Self(3, ET::CuredFromVampirism, A::Dracula), Self(3, ET::CuredFromVampirism, A::Mina)}},
       {"the cure waits until the bitten one appears", cast, absentFirst.c_str(),
-       {Self(4, ET::CuredFromVampirism, A::Jonathan), Shows(4, A::Mina, A::Jonathan, Expression::Happy_At)},
+       {Self(4, ET::CuredFromVampirism, A::Jonathan), ShowsExpression(4, A::Mina, A::Jonathan, Expression::Happy_At)},
        {Self(3, ET::CuredFromVampirism, A::Jonathan), Self(5, ET::CuredFromVampirism, A::Jonathan)}},
       {"no cure while Dracula lives", cast, aliveStill.c_str(),
        {{0, ET::InfectingVampirism, A::Dracula, A::Jonathan}},
-       {Self(1, ET::CuredFromVampirism, A::Jonathan), Shows(1, A::Mina, A::Jonathan, Expression::Happy_At)}},
+       {Self(1, ET::CuredFromVampirism, A::Jonathan), ShowsExpression(1, A::Mina, A::Jonathan, Expression::Happy_At)}},
   });
 }
 
@@ -76,13 +70,13 @@ TEST(VampireRules, TheSunBurnsEveryVampireButDracula) {
   const std::vector<ActorId> cast = {A::Dracula, A::Jonathan, A::Mina};
   CheckStories({
       {"a mortal enjoys the dawn", cast, "Dawn|Mina,0,0",
-       {Shows(0, A::Mina, A::Mina, Expression::Happy_At_Myself)}, {AnyDeath(0, A::Mina)}},
+       {ShowsExpression(0, A::Mina, A::Mina, Expression::Happy_At_Myself)}, {AnyDeath(0, A::Mina)}},
       {"Dracula hides from the dawn", cast, "Dawn|Dracula,0,0",
        {Self(0, ET::VampireAvoidingSun, A::Dracula)},
-       {AnyDeath(0, A::Dracula), Shows(0, A::Dracula, A::Dracula, Expression::Happy_At_Myself)}},
+       {AnyDeath(0, A::Dracula), ShowsExpression(0, A::Dracula, A::Dracula, Expression::Happy_At_Myself)}},
       {"a bitten one at dawn turns to ash, once", cast, "LoveNight,Dawn,Dawn|Dracula,0,0|Mina,0,1|Mina,1,0|Mina,2,0",
        {Died(1, A::Mina, DeathCause::TurnedToAsh)},
-       {AnyDeath(2, A::Mina), Shows(1, A::Mina, A::Mina, Expression::Happy_At_Myself)}},
+       {AnyDeath(2, A::Mina), ShowsExpression(1, A::Mina, A::Mina, Expression::Happy_At_Myself)}},
       {"a bitten one in a love scene by day turns to ash; Dracula hides", cast,
        "LoveNight,LoveDay|Dracula,0,0|Mina,0,1|Mina,1,0|Dracula,1,1",
        {Died(1, A::Mina, DeathCause::TurnedToAsh), Self(1, ET::VampireAvoidingSun, A::Dracula)},

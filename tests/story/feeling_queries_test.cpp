@@ -9,22 +9,14 @@ namespace qh::story {
 namespace {
 
 using testing::EventRow;
+using testing::LogOnly;
 using testing::StoryBuilder;
+using testing::Targets;
 using A = ActorId;
 using H = HateReason;
 using namespace Solver;
 
-Story LogOnly(const std::vector<EventRow>& rows) {
-  return StoryBuilder({Setting::Castle, Setting::Castle, Setting::Castle, Setting::Castle})
-      .Log(rows)
-      .Build();
-}
 
-std::vector<A> Targets(const EventList& events) {
-  std::vector<A> out;
-  for (const Event* e : events) out.push_back(e->target);
-  return out;
-}
 
 bool Names(const EventList& events, A target) {
   for (const Event* e : events)

@@ -9,21 +9,13 @@ namespace qh::story {
 namespace {
 
 using testing::EventRow;
+using testing::LogOnly;
 using testing::StoryBuilder;
+using testing::Targets;
 using A = ActorId;
 using namespace Solver;
 
-Story LogOnly(const std::vector<EventRow>& rows) {
-  return StoryBuilder({Setting::Castle, Setting::Castle, Setting::Castle, Setting::Castle})
-      .Log(rows)
-      .Build();
-}
 
-std::vector<A> Targets(const EventList& events) {
-  std::vector<A> out;
-  for (const Event* e : events) out.push_back(e->target);
-  return out;
-}
 
 // Romeo is the one asked about in every case.
 using PartnerQuery = A (*)(const Story&, int, A);

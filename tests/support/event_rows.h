@@ -71,4 +71,12 @@ inline ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression exp
   return row;
 }
 
+// A forced expression, whatever balloon it carries.
+inline ExpectedEvent ShowsExpression(int frame, ActorId me, ActorId target, Expression expression) {
+  ExpectedEvent row{frame, ET::ShowExpression, me, target};
+  row.checks.push_back({"showExpression == " + util::EnumName(expression),
+                        [expression](const Event& e) { return e.showExpression == expression; }});
+  return row;
+}
+
 }  // namespace qh::testing

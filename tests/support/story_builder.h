@@ -92,4 +92,17 @@ struct LevelBuilder {
   }
 };
 
+// A story of four Castle frames holding only the given events: enough for the queries, which
+// read nothing but the log.
+inline Story LogOnly(const std::vector<EventRow>& rows) {
+  return StoryBuilder({Setting::Castle, Setting::Castle, Setting::Castle, Setting::Castle}).Log(rows).Build();
+}
+
+// The targets of a list of events, in list order.
+inline std::vector<ActorId> Targets(const EventList& events) {
+  std::vector<ActorId> out;
+  for (const Event* e : events) out.push_back(e->target);
+  return out;
+}
+
 }  // namespace qh::testing
