@@ -34,6 +34,11 @@ StoryConfig Arrangement() {
 
 void BM_Solve(benchmark::State& state) {
   const StoryConfig config = Arrangement();
+  // A timing of a solve that answers differently each time would measure nothing.
+  if (qh::engine::Solver::Solve(config, Level()).events != qh::engine::Solver::Solve(config, Level()).events) {
+    state.SkipWithError("two solves of one arrangement wrote different logs");
+    return;
+  }
   for (auto _ : state) {
     Story story = qh::engine::Solver::Solve(config, Level());
     benchmark::DoNotOptimize(story.events.size());

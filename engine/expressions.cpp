@@ -1,9 +1,12 @@
 #include "engine/expressions.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "engine/traits.h"
 #include "story/queries.h"
+#include "util/enum.h"
 
 namespace qh::engine::Solver {
 
@@ -16,6 +19,60 @@ Setting SettingOf(const Story& story, int frame) {
   if (frame < 0 || frame >= story.FrameCount()) return Setting::Empty;
   return story.settings[static_cast<std::size_t>(frame)];
 }
+
+// Which event decides an actor's pose when several of a frame name it: the later in this list
+// wins. It is a list of its own, not the order of ET, because event types are only ever
+// appended and a new one must not silently outrank every feeling that came before it.
+constexpr ET kExpressionPriority[] = {
+    ET::None, ET::AfraidOfTheDark, ET::SmilingAt, ET::FeelingAngry, ET::FeelingLonely, ET::FeelingSick,
+    ET::FeelingWorried, ET::FeelingSad, ET::FeelingHappy, ET::BeHatin, ET::LooksAtMirror,
+    ET::DraculaPlacesCurseUponTheLand, ET::Fears, ET::Envies, ET::BelievesCommittedInfidelity,
+    ET::Takes_Crown_From, ET::Loses_Crown, ET::Sobers, ET::PlacedIntoGrave, ET::FallsInLoveWith,
+    ET::DeclaresLove, ET::Reveals_As_Relative, ET::Stops_Loving, ET::Vampire_Frights, ET::Rejects_Love,
+    ET::Rejects_Marriage, ET::Getting_Sick_In_Jail, ET::Heartbroken_By, ET::Turns_Into_Ghost, ET::Forgives,
+    ET::HasLoveAffairWith, ET::Marries, ET::ConfessesOffense, ET::Believes_Is_Alive, ET::Believes_Died,
+    ET::Believes_Crimed, ET::Believes_Was_Freed, ET::Believes_Has_Treasure, ET::Believes_Lost_Treasure,
+    ET::Believes_Committed_Incest_With, ET::BelievesArrested, ET::BelievesSomeoneStoleMyTreasure,
+    ET::Believes_Returned_Treasure_To, ET::Remorseful_About, ET::Reports_Crime_To, ET::Divorces, ET::Hates,
+    ET::FeelingHeartbroken, ET::Sees_Ghost_Of, ET::FrightenedBy, ET::Shocked_By, ET::GhostFrights,
+    ET::DragonSuitFrights, ET::AngryAtRejection, ET::AngryAtInfidelity, ET::AngryAtForLosingTreasure,
+    ET::Rescues, ET::Arrests, ET::Kidnaps, ET::Insults, ET::Frees, ET::Character_Ages,
+    ET::Received_Miracle_Cure, ET::Ignoring_Miracle, ET::Asks_For_Forgiveness_Honest,
+    ET::Asks_For_Forgiveness_Dishonest, ET::Refuses_To_Forgive, ET::Suffers_Amnesia, ET::Put_Mask_Of,
+    ET::Remove_Mask_Of, ET::I_Dont_Know_Man, ET::Believes_Lied_By, ET::Returns_Treasure_To,
+    ET::Got_Treasure_From, ET::Steals_Treasure_From, ET::Loses_Treasure_Claim, ET::Lies_About_Death,
+    ET::Slanders, ET::Declare_Relatives, ET::Reveals_Mask, ET::Time_Passed, ET::Takes_Apple_From,
+    ET::GodJudgesGood, ET::GodJudgesBad, ET::Rejects_Apple_From, ET::Offers_Apple, ET::BecomesIndigested,
+    ET::Put_On_Disguise, ET::Takes_Off_Disguise, ET::Sit_On_Throne, ET::PlacedCorpse, ET::DrunkSleeping,
+    ET::BuriesInTomb, ET::PoisonsWineFor, ET::DrinksWine, ET::DrinksPoisonFromShelfFor, ET::GotDrunk,
+    ET::VampireSleeps, ET::InfectingVampirism, ET::ShowGarlicTo, ET::GivesStakeTo, ET::CuredFromVampirism,
+    ET::ReportingVampireTo, ET::VampireAvoidingSun, ET::BelievesIsVampire, ET::LaughesAt, ET::CriesAt,
+    ET::TakesBath, ET::Tempts, ET::RejectsTemptationFrom, ET::TemptedBy, ET::TreeDried, ET::Died, ET::Murders,
+    ET::Executes, ET::GodIsSad, ET::SlainDragon, ET::BeboteandoPara, ET::TurnsIntoMonster, ET::TurnsIntoHuman,
+    ET::TurnIntoKnight, ET::SmittenByGod, ET::ShowExpression,
+};
+static_assert(std::size(kExpressionPriority) == static_cast<std::size_t>(util::EnumCount<ET>()),
+              "every event type has its place in the expression priority");
+
+// The place of each event type in kExpressionPriority; -1 marks a missing type, -2 one listed twice.
+constexpr std::array<int, util::EnumCount<ET>()> RanksOf(const ET (&order)[util::EnumCount<ET>()]) {
+  std::array<int, util::EnumCount<ET>()> rank{};
+  for (int& r : rank) r = -1;
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    const auto t = static_cast<std::size_t>(order[i]);
+    rank[t] = rank[t] == -1 ? static_cast<int>(i) : -2;
+  }
+  return rank;
+}
+constexpr std::array<int, util::EnumCount<ET>()> kExpressionRank = RanksOf(kExpressionPriority);
+constexpr bool EveryTypeRankedOnce() {
+  for (int r : kExpressionRank)
+    if (r < 0) return false;
+  return true;
+}
+static_assert(EveryTypeRankedOnce(), "each event type appears exactly once in the expression priority");
+
+int ExpressionRank(ET type) { return kExpressionRank[static_cast<std::size_t>(type)]; }
 
 // The entry of `id` in `frame`, appended (type None) when there is none yet. An index, because
 // appending may move the entries.
@@ -473,10 +530,10 @@ ActorId CharacterOrGraveOrPictureOrCageOrMasked(const Story& story, int frame, A
 }
 
 void ComputeExpressions(Story& story, int frame) {
-  // Phase 1: the frame's events, lowest type first, so the highest type wins for each actor.
+  // Phase 1: the frame's events, lowest priority first, so the highest one wins for each actor.
   EventList events = EventsAt(story, frame);
   std::stable_sort(events.begin(), events.end(),
-                   [](const Event* a, const Event* b) { return a->type < b->type; });
+                   [](const Event* a, const Event* b) { return ExpressionRank(a->type) < ExpressionRank(b->type); });
   EventExpressions apply(story, frame);
   for (const Event* e : events) apply.Apply(*e);
 

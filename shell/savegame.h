@@ -8,9 +8,10 @@
 //   Demo_FirstLove:current:Marriage,Empty,Graveyard|Romeo,0,1
 //   secret:ROMEO_AND_JULIET
 //
-// Reading is split in two: ParseSavegameText is pure (text and campaign in, progress and log
-// lines out) so it can be fuzzed and tested without a store; LoadSavegame adds the store, the
-// log and the rules that protect a document it cannot use. Nothing here ever deletes a stored
+// Reading is split in two: ParseSavegameText needs no store (text in, progress and log lines
+// out, checked against the levels of the campaign already built by Campaign::LoadSpecs) so it
+// can be fuzzed and tested without one; LoadSavegame adds the store, the log and the rules that
+// protect a document it cannot use. Nothing here ever deletes a stored
 // document it failed to read: such a document is moved aside as SaveGame.unreadable-<time>.
 #pragma once
 
@@ -94,7 +95,8 @@ struct SavegameReadResult {
   std::vector<SavegameLogLine> log;  // the lines LoadSavegame logs, in order
 };
 
-// Reads a document against the levels of the campaign (levels::Campaign). Never throws.
+// Reads a document against the levels of the built campaign (levels::Campaign, a global that
+// must be loaded first). Never throws.
 SavegameReadResult ParseSavegameText(std::string_view text);
 
 // --- The controller's operations ---------------------------------------------------------------

@@ -51,45 +51,70 @@ struct Event {
   ET type = ET::None;
   ActorId source = ActorId::None;  // who acts, feels or believes
   ActorId target = ActorId::None;  // acted on or believed about; equal to source for self-events
+  // Envies and Shocked_By, and whatever a rule wants the source's eyes on.
   ActorId lookingAt = ActorId::None;
+  // Heartbroken_By; Hates.
   HeartbreakReason heartbreakReason = HeartbreakReason::None;
   HateReason hateReason = HateReason::None;
+  // Murders (a wrong victim behind a mask, the one the killer thinks of) and executions.
   MurderReason murder_Reason = MurderReason::None;
   bool murder_MaskMistake = false;
   bool execution_MaskMistake = false;
   ActorId murder_ThinkingAbout = ActorId::None;
+  // An arrest believed: who made it.
   ActorId believesWasArrestedBy = ActorId::None;
+  // Envies.
   EnvyReason envyReason = EnvyReason::None;
+  // Declare_Relatives and Reveals_As_Relative; a relation believed.
   Relation familyRelation = Relation::None;
   Relation believesRelative_relation = Relation::None;
-  OrderedSet<ActorId> suicidedFor;  // for a death by Suicide: whom it was for
+  // Died by Suicide: for whom. No rule fills it; goal evaluators read it.
+  OrderedSet<ActorId> suicidedFor;
+  // Slanders and Lies_About_Death.
   ActorId liedAbout = ActorId::None;
   bool hurtfulLie = false;
+  // Believes_Crimed; Reports_Crime_To.
   BelievesCrimed believesCrimed;
   BelievesCrimed reportsCrime;
+  // Died.
   DeathCause deathCause = DeathCause::None;
+  // Shocked_By.
   Shock shocked_Type = Shock::None;
   ActorId shocked_ThinkingAbout = ActorId::None;
+  // A poisoning: because of whom.
   OrderedSet<ActorId> drankPoisonBecauseOf;
+  // Kidnaps: Dragon when the kidnapper wears the dragon suit.
   ActorId kidnaps_KidnapperDisguisedAs = ActorId::None;
+  // ShowExpression: the pose, the balloon and who is drawn in it.
   Expression showExpression = Expression::None;
   BalloonType showExpression_BalloonType = BalloonType::None;
   ActorId showExpression_BalloonChar = ActorId::None;
+  // Marries.
   bool marriage_loveless = false;
+  // Rejects_Love and Rejects_Marriage (the reason also on HasLoveAffairWith).
   bool rejection_SadRejection = false;
   ActorId rejectedFor = ActorId::None;
   Compatibility rejectionReason = Compatibility::Compatible;
+  // A burial alive; Murders by accident.
   bool buriesAliveOnPurpose = false;
   bool murders_byAccident = false;
+  // ReportingVampireTo; GivesStakeTo; ShowGarlicTo.
   ActorId reportingVampire = ActorId::None;
   bool givesStakeSad = false;
   ActorId givesStakeTellToKill = ActorId::None;
   bool showGarlicSad = false;
+  // Forgives.
   ET forgivingOffenseType = ET::None;
+  // BelievesCommittedInfidelity.
   ActorId believesInfidelity_Lover = ActorId::None;
   ActorId believesInfidelity_Spouse = ActorId::None;
+  // ConfessesOffense.
   ActorId confesses_infidelityWith = ActorId::None;
+  // Takes_Crown_From.
   bool tookCrownFrom_Marriage = false;
+
+  // Every field: two solves of one arrangement must agree on the details too.
+  bool operator==(const Event&) const = default;
 };
 
 struct ExpressionInfo {

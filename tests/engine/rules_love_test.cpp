@@ -18,6 +18,7 @@ namespace qh::engine {
 namespace {
 
 using testing::CastLevel;
+using testing::CheckPlayed;
 using testing::CheckStories;
 using testing::EventRow;
 using testing::ExpectedEvent;
@@ -26,7 +27,9 @@ using testing::HateFor;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::PlayedCase;
 using testing::Self;
+using testing::ShockedBy;
 using testing::ShowsExpression;
 using testing::SolveArrangement;
 using testing::StoryBuilder;
@@ -63,50 +66,11 @@ ExpectedEvent Relatives(int frame, ET type, ActorId a, ActorId b, Relation relat
   return row;
 }
 
-ExpectedEvent Horrified(int frame, ActorId me, ActorId about, ActorId lookingAt) {
-  ExpectedEvent row{frame, ET::Shocked_By, me, about};
-  row.checks.push_back({"Horrified", [](const Event& e) { return e.shocked_Type == Shock::Horrified; }});
-  row.checks.push_back({"lookingAt == " + util::EnumName(lookingAt),
-                        [lookingAt](const Event& e) { return e.lookingAt == lookingAt; }});
-  return row;
-}
-
 ExpectedEvent Marries(int frame, ActorId a, ActorId b, bool loveless) {
   ExpectedEvent row{frame, ET::Marries, a, b};
   row.checks.push_back({loveless ? "loveless" : "for love",
                         [loveless](const Event& e) { return e.marriage_loveless == loveless; }});
   return row;
-}
-
-// A hand-built story whose causes other rule groups would write, played through the whole step
-// table at `frame`.
-struct PlayedCase {
-  const char* name;
-  std::vector<ActorId> cast;
-  std::vector<Setting> settings;
-  std::vector<Actor> placed;
-  std::vector<EventRow> log;
-  int frame;
-  std::vector<ExpectedEvent> expected;
-  std::vector<ExpectedEvent> absent = {};
-};
-
-Story Play(const PlayedCase& c) {
-  StoryBuilder builder(c.settings);
-  for (const Actor& a : c.placed) builder.Place(a.id, a.frame, a.anchor);
-  builder.Log(c.log);
-  FramePlayer player(builder.Build(), CastLevel(c.cast));
-  player.Play(c.frame);
-  return player.story;
-}
-
-void CheckPlayed(const std::vector<PlayedCase>& cases) {
-  for (const PlayedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Story story = Play(c);
-    EXPECT_EQ(LogMismatch(story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
-  }
 }
 
 Actor At(ActorId id, int frame, int anchor) { return Actor{id, frame, anchor, false}; }
@@ -263,15 +227,15 @@ TEST(FamilyRule, DeclarationRevelationAndIncest) {
        {Relatives(1, ET::Declare_Relatives, A::Romeo, A::Juliet, Relation::Parent),
         Relatives(1, ET::Declare_Relatives, A::Juliet, A::Romeo, Relation::Child),
         Relatives(1, ET::Reveals_As_Relative, A::Romeo, A::Juliet, Relation::Parent),
-        Horrified(1, A::Romeo, A::Juliet, A::Juliet),
+        ShockedBy(1, A::Romeo, A::Juliet, Shock::Horrified, A::Juliet),
         {1, ET::Believes_Committed_Incest_With, A::Romeo, A::Juliet},
-        Horrified(1, A::Juliet, A::Romeo, A::Romeo),
+        ShockedBy(1, A::Juliet, A::Romeo, Shock::Horrified, A::Romeo),
         {1, ET::Believes_Committed_Incest_With, A::Juliet, A::Romeo}}},
       {"a second revelation declares nothing new and believes the incest only once",
        {A::Romeo, A::Juliet},
        "Marriage,Family,Family|Romeo,0,0|Juliet,0,1|Romeo,1,0|Juliet,1,1|Romeo,2,0|Juliet,2,1",
        {Relatives(2, ET::Reveals_As_Relative, A::Romeo, A::Juliet, Relation::Parent),
-        Horrified(2, A::Romeo, A::Juliet, A::Juliet)},
+        ShockedBy(2, A::Romeo, A::Juliet, Shock::Horrified, A::Juliet)},
        {{2, ET::Declare_Relatives, A::Romeo, A::Juliet},
         {2, ET::Believes_Committed_Incest_With, A::Romeo, A::Juliet}}},
   });

@@ -16,6 +16,7 @@ namespace qh::engine {
 namespace {
 
 using testing::CastLevel;
+using testing::CheckPlayed;
 using testing::EventRow;
 using testing::ExpectedEvent;
 using testing::FramePlayer;
@@ -23,6 +24,8 @@ using testing::HateFor;
 using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
+using testing::PlayedCase;
+using testing::ShockedBy;
 using testing::StoryBuilder;
 
 using A = ActorId;
@@ -34,44 +37,10 @@ ExpectedEvent Looking(int frame, ET type, ActorId source, ActorId target, ActorI
   return row;
 }
 
-ExpectedEvent Shock(int frame, ActorId me, ActorId about, story::Shock type) {
-  ExpectedEvent row{frame, ET::Shocked_By, me, about};
-  row.checks.push_back({"shocked_Type == " + util::EnumName(type), [type, about](const Event& e) {
-                          return e.shocked_Type == type && e.lookingAt == about;
-                        }});
-  return row;
-}
-
 void Natural(Event& e) { e.deathCause = DeathCause::Natural; }
 void Beheaded(Event& e) { e.deathCause = DeathCause::Beheading; }
 
 Actor At(ActorId id, int frame, int anchor) { return Actor{id, frame, anchor, false}; }
-
-// A hand-built story whose causes other rule groups would write, played through the whole step
-// table at `frame`.
-struct PlayedCase {
-  const char* name;
-  std::vector<ActorId> cast;
-  std::vector<Setting> settings;
-  std::vector<Actor> placed;
-  std::vector<EventRow> log;
-  int frame;
-  std::vector<ExpectedEvent> expected;
-  std::vector<ExpectedEvent> absent = {};
-};
-
-void CheckPlayed(const std::vector<PlayedCase>& cases) {
-  for (const PlayedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    StoryBuilder builder(c.settings);
-    for (const Actor& a : c.placed) builder.Place(a.id, a.frame, a.anchor);
-    builder.Log(c.log);
-    FramePlayer player(builder.Build(), CastLevel(c.cast));
-    player.Play(c.frame);
-    EXPECT_EQ(LogMismatch(player.story, c.expected), "");
-    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(player.story, row), "");
-  }
-}
 
 const std::vector<Setting> kCastle = {Setting::Castle};
 const std::vector<Setting> kTwoCastles = {Setting::Castle, Setting::Castle};
@@ -89,7 +58,7 @@ TEST(SightReactions, HatredFrightAndGrief) {
        {{-1, ET::Hates, A::Tim, A::Mary}}, 0,
        {Looking(0, ET::BeHatin, A::Tim, A::Mary, A::Mary),
         Looking(0, ET::FrightenedBy, A::Mary, A::Tim, A::Tim),
-        Shock(0, A::Mary, A::Tim, story::Shock::Frightened)}},
+        ShockedBy(0, A::Mary, A::Tim, story::Shock::Frightened, A::Tim)}},
       {"a hatred returned is not shown",
        {A::Tim, A::Mary}, kCastle, {At(A::Tim, 0, 0), At(A::Mary, 0, 1)},
        {{-1, ET::Hates, A::Tim, A::Mary}, {-1, ET::Hates, A::Mary, A::Tim}}, 0,
@@ -98,11 +67,11 @@ TEST(SightReactions, HatredFrightAndGrief) {
       {"a ghost standing about frightens the living",
        {A::Romeo, A::Juliet}, kTwoCastles, {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)}, julietGhost, 1,
        {Looking(1, ET::FrightenedBy, A::Romeo, A::Juliet, A::Juliet),
-        Shock(1, A::Romeo, A::Juliet, story::Shock::Frightened)}},
+        ShockedBy(1, A::Romeo, A::Juliet, story::Shock::Frightened, A::Juliet)}},
       {"the ghost of a loved one is a heartbreak",
        {A::Romeo, A::Juliet}, kTwoCastles, {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)},
        {{-1, ET::FallsInLoveWith, A::Romeo, A::Juliet}, julietGhost[0], julietGhost[1]}, 1,
-       {Shock(1, A::Romeo, A::Juliet, story::Shock::Heartbreak)}},
+       {ShockedBy(1, A::Romeo, A::Juliet, story::Shock::Heartbreak, A::Juliet)}},
       {"a ghost lying in its grave frightens nobody",
        {A::Romeo, A::Juliet}, {Setting::Castle, Setting::Graveyard},
        {At(A::Romeo, 1, 0), At(A::Juliet, 1, 1)}, julietGhost, 1,
@@ -157,7 +126,7 @@ TEST(SightReactions, AVampireAtTheWeddingIsFearedAndRefused) {
   EXPECT_EQ(LogMismatch(story, {Looking(0, ET::FrightenedBy, A::Romeo, A::Dracula, A::Dracula),
                                 {0, ET::BelievesIsVampire, A::Romeo, A::Dracula},
                                 hissing,
-                                Shock(0, A::Romeo, A::Dracula, story::Shock::Frightened),
+                                ShockedBy(0, A::Romeo, A::Dracula, story::Shock::Frightened, A::Dracula),
                                 {0, ET::Rejects_Marriage, A::Dracula, A::Romeo,
                                  {QH_EVENT_FIELD(rejectionReason, Compatibility::Unimpressed)}},
                                 {0, ET::Rejects_Marriage, A::Romeo, A::Dracula,

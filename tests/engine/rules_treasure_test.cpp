@@ -25,15 +25,11 @@ using testing::LevelBuilder;
 using testing::LogHasNo;
 using testing::LogMismatch;
 using testing::Self;
+using testing::ShockedBy;
 using testing::StoryBuilder;
 
 using A = ActorId;
 
-ExpectedEvent ShockAt(int frame, Shock type, ActorId me, ActorId about) {
-  return {frame, ET::Shocked_By, me, about,
-          {{"shocked_Type == " + util::EnumName(type), [type](const Event& e) { return e.shocked_Type == type; }},
-           QH_EVENT_FIELD(lookingAt, A::Treasure_Chest)}};
-}
 ExpectedEvent Believes(int frame, ActorId believer, ActorId holder) {
   return {frame, ET::Believes_Has_Treasure, believer, holder};
 }
@@ -71,13 +67,13 @@ TEST(TreasureRules, TheThiefStealsAndTheRobbedDiscoverIt) {
        {}, {{0, ET::Believes_Has_Treasure}}},
       {"the merchant finds his chest gone: every belief but the thief's is lost", kMerchantCast, robbed,
        {{2, ET::Believes_Lost_Treasure, A::Merchant, A::Merchant}, Self(2, ET::BelievesSomeoneStoleMyTreasure, A::Merchant),
-        ShockAt(2, Shock::Angry, A::Merchant, A::Thief), {2, ET::Believes_Lost_Treasure, A::Romeo, A::Merchant},
-        Self(2, ET::BelievesSomeoneStoleMyTreasure, A::Merchant), ShockAt(2, Shock::Angry, A::Merchant, A::Thief)},
+        ShockedBy(2, A::Merchant, A::Thief, Shock::Angry, A::Treasure_Chest), {2, ET::Believes_Lost_Treasure, A::Romeo, A::Merchant},
+        Self(2, ET::BelievesSomeoneStoleMyTreasure, A::Merchant), ShockedBy(2, A::Merchant, A::Thief, Shock::Angry, A::Treasure_Chest)},
        {{2, ET::Believes_Lost_Treasure, A::Thief, A::Merchant}, {2, ET::Believes_Lost_Treasure, A::Thief, A::Thief}},
        {{2, ET::Believes_Has_Treasure}, {2, ET::Got_Treasure_From}}},
       {"anyone else at the empty chest is horrified", kMerchantCast, witness,
-       {{2, ET::Believes_Lost_Treasure, A::Merchant, A::Merchant}, ShockAt(2, Shock::Horrified, A::Romeo, A::Thief),
-        {2, ET::Believes_Lost_Treasure, A::Romeo, A::Merchant}, ShockAt(2, Shock::Horrified, A::Romeo, A::Thief)},
+       {{2, ET::Believes_Lost_Treasure, A::Merchant, A::Merchant}, ShockedBy(2, A::Romeo, A::Thief, Shock::Horrified, A::Treasure_Chest),
+        {2, ET::Believes_Lost_Treasure, A::Romeo, A::Merchant}, ShockedBy(2, A::Romeo, A::Thief, Shock::Horrified, A::Treasure_Chest)},
        {}, {{2, ET::BelievesSomeoneStoleMyTreasure}}},
       {"the thief at the chest he holds does nothing without remorse", kMerchantCast,
        "Treasure,Treasure|Thief,0,1|Thief,1,1", {}, {},

@@ -8,6 +8,7 @@
 #include "engine/expressions.h"
 #include "engine/frame_steps.h"
 #include "levels/campaign.h"
+#include "support/event_table.h"
 #include "support/story_builder.h"
 
 namespace qh::engine {
@@ -350,7 +351,7 @@ TEST(Solve, SameArrangementGivesTheSameStory) {
   const Story first = Solver::Solve(config, level);
   Solver::Solve(Arrangement({Setting::Castle}), level);  // another solve in between changes nothing
   const Story second = Solver::Solve(config, level);
-  EXPECT_EQ(Keys(first), Keys(second));
+  EXPECT_EQ(first.events, second.events);
   EXPECT_EQ(first.actors, second.actors);
   EXPECT_EQ(first.settings, second.settings);
   ASSERT_EQ(first.expressions.size(), second.expressions.size());
@@ -375,7 +376,7 @@ TEST(Solve, EveryCampaignLevelPlaysOutItsCastTheSameWayTwice) {
     config.Sanitize(level.get());
 
     const Story story = Solver::Solve(config, *level);
-    EXPECT_EQ(Keys(story), Keys(Solver::Solve(config, *level)));
+    EXPECT_EQ(story.events, Solver::Solve(config, *level).events);
     for (int f = 0; f < story.FrameCount(); ++f)
       for (ActorId id : Solver::ActiveChars(story, f))
         EXPECT_NE(Solver::GetExpression(story, f, id).type, Expression::None) << util::EnumName(id) << " in " << f;

@@ -6,36 +6,12 @@
 #include "levels/campaign.h"
 #include "shell/savegame.h"
 #include "story/event_log.h"
+#include "support/small_campaign.h"
 
 using namespace qh;
 using namespace qh::story;
 
 namespace {
-
-void NoGoals(const levels::LevelSpec&, const Story&, levels::EvaluatorResult&) {}
-
-void BuildCampaign() {
-  using namespace levels::Campaign;
-  Reset();
-  Begin(LevelID::Demo_FirstLove, 3);
-  AddSetting(Setting::Marriage);
-  AddSetting(Setting::Graveyard);
-  AddActor(ActorId::Romeo);
-  AddActor(ActorId::Juliet);
-  AddGoal("g1", "First");
-  AddSecret("s1", "Secret");
-  SetMulti(NoGoals);
-  End();
-  Begin(LevelID::Envy, 2);
-  SetFixedSetting(Setting::Murder);
-  AddActor(ActorId::Tim);
-  SetSingle("Envy", NoGoals);
-  End();
-  BeginChapter("love", "Love", std::string("love"));
-  AddLevel(LevelID::Demo_FirstLove, "First love", TutorialType::None);
-  AddLevel(LevelID::Envy, "Envy", TutorialType::None);
-  EndChapter();
-}
 
 bool Declared(const levels::LevelSpec& spec, const std::string& goal) {
   for (const auto* list : {&spec.goals, &spec.secrets})
@@ -47,7 +23,7 @@ bool Declared(const levels::LevelSpec& spec, const std::string& goal) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool built = (BuildCampaign(), true);
+  static const bool built = (testing::BuildSmallCampaign(), true);
   (void)built;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   shell::SavegameReadResult r = shell::ParseSavegameText(text);

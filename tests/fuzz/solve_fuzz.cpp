@@ -25,20 +25,6 @@ struct Bytes {
   }
 };
 
-struct Key {
-  int frame;
-  ET type;
-  ActorId source;
-  ActorId target;
-  bool operator==(const Key&) const = default;
-};
-
-std::vector<Key> Keys(const Story& s) {
-  std::vector<Key> out;
-  for (const Event& e : s.events) out.push_back({e.frame, e.type, e.source, e.target});
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (ActorId id : Solver::ActiveChars(story, f))
       if (engine::Solver::GetExpression(story, f, id).type == Expression::None) __builtin_trap();
   const Story again = engine::Solver::Solve(config, level.spec);
-  if (Keys(story) != Keys(again) || story.actors != again.actors) __builtin_trap();
+  if (story.events != again.events || story.actors != again.actors) __builtin_trap();
   return 0;
 }

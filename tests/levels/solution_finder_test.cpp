@@ -102,7 +102,7 @@ struct FinderLevel {
   explicit FinderLevel(LevelSpec s, bool goals = false) : spec(std::move(s)), namesGoals(goals) {
     spec.evaluator = [this](const LevelSpec&, const Story& story, EvaluatorResult& result) {
       std::string text;
-      for (Setting s : story.settings) text += util::EnumName(s) + ",";
+      for (Setting setting : story.settings) text += util::EnumName(setting) + ",";
       for (const Actor& a : story.actors)
         if (!a.fixedToFrame)
           text.append("|").append(util::EnumName(a.id)).append("@").append(std::to_string(a.frame))

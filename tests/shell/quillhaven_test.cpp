@@ -186,8 +186,8 @@ TEST_F(ControllerTest, KeyREraseTheProgressButKeepsTheErasedDocument) {
   for (const auto& e : fs::directory_iterator(dataDir / "prefs"))
     if (e.path().filename().string().starts_with("SaveGame.erased-")) backups.push_back(e.path());
   ASSERT_EQ(backups.size(), 1u);
-  std::ifstream in(backups[0]);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), document);
+  std::ifstream backup(backups[0]);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), document);
 
   // Erasing an empty progress keeps nothing more.
   Frame([](platform::InputState& in) { in.ReleaseKey(Key::R); });

@@ -14,6 +14,7 @@
 #include "levels/campaign.h"
 #include "platform/preferences.h"
 #include "support/log_capture.h"
+#include "support/small_campaign.h"
 #include "support/temp_dir.h"
 #include "util/enum.h"
 #include "util/text.h"
@@ -29,41 +30,10 @@ using story::Setting;
 using qh::testing::LogCapture;
 using qh::testing::TempDir;
 
-void NoGoals(const levels::LevelSpec&, const story::Story&, levels::EvaluatorResult&) {}
-
-// A small campaign: two levels in one chapter, one more outside any chapter, one without goals.
+// The small campaign of tests/support: two levels in one chapter and a few outside it.
 class SavegameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    using namespace levels::Campaign;
-    Reset();
-    Begin(LevelID::Demo_FirstLove, 3);
-    AddSetting(Setting::Marriage);
-    AddSetting(Setting::Graveyard);
-    AddActor(ActorId::Romeo);
-    AddActor(ActorId::Juliet);
-    AddGoal("g1", "First");
-    AddGoal("g2", "Second");
-    AddSecret("s1", "Secret");
-    SetMulti(NoGoals);
-    End();
-    Begin(LevelID::Envy, 2);
-    AddSetting(Setting::Murder);
-    AddActor(ActorId::Tim);
-    SetSingle("Envy", NoGoals);
-    End();
-    Begin(LevelID::Sixth_Sense, 2);
-    AddSetting(Setting::Graveyard);
-    SetSingle("Ghost", NoGoals);
-    End();
-    Begin(LevelID::Editor_Level, 2);
-    SetEvalEditor();
-    End();
-    BeginChapter("love", "Love", std::string("love"));
-    AddLevel(LevelID::Demo_FirstLove, "First love", story::TutorialType::None);
-    AddLevel(LevelID::Envy, "Envy", story::TutorialType::None);
-    EndChapter();
-  }
+  void SetUp() override { qh::testing::BuildSmallCampaign(); }
   void TearDown() override { levels::Campaign::Reset(); }
 
   static StoryConfig Config(std::string_view text) { return StoryConfig::FromText(text); }

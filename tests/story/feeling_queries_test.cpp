@@ -251,8 +251,8 @@ TEST(FeelingQueries, TreasureEnvyEndsWhenHeGetsTheTreasure) {
 }
 
 TEST(FeelingQueries, ARivalIsEnviedOnlyByTheJealousRefusedAfterDeclaring) {
-  auto refused = [](int frame, ET type, A refuser, A refused, Compatibility reason, A rival) {
-    return EventRow{frame, type, refuser, refused, [=](Event& e) {
+  auto refused = [](int frame, ET type, A refuser, A refusedOne, Compatibility reason, A rival) {
+    return EventRow{frame, type, refuser, refusedOne, [=](Event& e) {
                       e.rejectionReason = reason;
                       e.rejectedFor = rival;
                     }};

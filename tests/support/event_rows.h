@@ -59,6 +59,14 @@ inline ExpectedEvent HateFor(int frame, HateReason reason, ActorId hater, ActorI
   return row;
 }
 
+// A shock of `me` about `about`, of that kind, with the eyes on `lookingAt`.
+inline ExpectedEvent ShockedBy(int frame, ActorId me, ActorId about, Shock type, ActorId lookingAt) {
+  ExpectedEvent row{frame, ET::Shocked_By, me, about};
+  row.checks.push_back({"shocked_Type == " + util::EnumName(type) + ", lookingAt == " + util::EnumName(lookingAt),
+                        [type, lookingAt](const Event& e) { return e.shocked_Type == type && e.lookingAt == lookingAt; }});
+  return row;
+}
+
 inline ExpectedEvent Shows(int frame, ActorId me, ActorId target, Expression expression,
                            BalloonType balloon = BalloonType::None, ActorId balloonChar = ActorId::None) {
   ExpectedEvent row{frame, ET::ShowExpression, me, target};

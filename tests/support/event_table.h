@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,3 +63,8 @@ std::string Describe(const Event& e);
 std::string Describe(const ExpectedEvent& row);
 
 }  // namespace qh::testing
+
+namespace qh::story {
+// So that a failed comparison of whole logs names the events instead of dumping their bytes.
+inline void PrintTo(const Event& e, std::ostream* os) { *os << testing::Describe(e); }
+}  // namespace qh::story

@@ -1,6 +1,7 @@
-// Tables of whole arrangements solved on a small editor level, for the rule tests: each case
-// names its cast, the arrangement text, the events it must write in that order, the events it
-// must not write and the frames that must hold no event of a type at all.
+// Tables of stories for the rule tests. A StoryCase is a whole arrangement solved on a small
+// editor level: its cast, the arrangement text, the events it must write in that order, the
+// events it must not write and the frames that must hold no event of a type at all. A PlayedCase
+// is a hand-built story played through the step table at one frame.
 //
 //   CheckStories({
 //       {"a young one placed alive dies", {A::Juliet}, "Graveyard|Juliet,0,1",
@@ -18,6 +19,7 @@
 #include "levels/level_spec.h"
 #include "story/event_log.h"
 #include "support/event_table.h"
+#include "support/frame_player.h"
 #include "support/story_builder.h"
 #include "util/enum.h"
 
@@ -66,6 +68,37 @@ inline void CheckStories(const std::vector<StoryCase>& cases) {
     for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
     for (const auto& [frame, type] : c.noneOf)
       EXPECT_FALSE(story::Solver::HasEvent(story, frame, type)) << util::EnumName(type) << " in frame " << frame;
+  }
+}
+
+// A hand-built story whose causes other rule groups would write (a hatred, a heartbreak, a
+// mask), played through the whole step table at `frame`.
+struct PlayedCase {
+  const char* name;
+  std::vector<ActorId> cast;
+  std::vector<Setting> settings;
+  std::vector<Actor> placed;
+  std::vector<EventRow> log;
+  int frame;
+  std::vector<ExpectedEvent> expected;
+  std::vector<ExpectedEvent> absent = {};
+};
+
+inline Story Play(const PlayedCase& c) {
+  StoryBuilder builder(c.settings);
+  for (const Actor& a : c.placed) builder.Place(a.id, a.frame, a.anchor);
+  builder.Log(c.log);
+  FramePlayer player(builder.Build(), CastLevel(c.cast));
+  player.Play(c.frame);
+  return player.story;
+}
+
+inline void CheckPlayed(const std::vector<PlayedCase>& cases) {
+  for (const PlayedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Story story = Play(c);
+    EXPECT_EQ(LogMismatch(story, c.expected), "");
+    for (const ExpectedEvent& row : c.absent) EXPECT_EQ(LogHasNo(story, row), "");
   }
 }
 
