@@ -4,9 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/game_time.h"
 #include "platform/log.h"
-#include "sound/sound_manager.h"
 
 namespace qh::animation {
 
@@ -41,31 +39,31 @@ void FrameSequence::Play(float newFps, presentation::FrameArray newFrames, bool 
   elapsed = 0;
 }
 
-void FrameSequence::ShowCurrent(SceneObject& object) const {
+void FrameSequence::ShowCurrent(SceneObject& object, const AnimationServices& services) const {
   if (curFrame < 0 || curFrame >= FrameCount()) return;
   const auto& sprite = (*frames)[static_cast<std::size_t>(curFrame)].sprite;
   if (!object.sprite) object.AddSprite();
   if (object.sprite->sprite == sprite) return;
   object.sprite->sprite = sprite;
-  if (onSpriteChanged) onSpriteChanged(object);
+  if (services.onSpriteChanged) services.onSpriteChanged(object);
 }
 
-void FrameSequence::CopyFrom(SceneObject& object, const FrameSequence& other) {
+void FrameSequence::CopyFrom(SceneObject& object, const FrameSequence& other, const AnimationServices& services) {
   frames = other.frames;
   curFrame = other.curFrame;
   fps = other.fps;
   elapsed = other.elapsed;
   looping = other.looping;
-  ShowCurrent(object);
+  ShowCurrent(object, services);
 }
 
-void FrameSequence::SkipToEnd(SceneObject& object) {
+void FrameSequence::SkipToEnd(SceneObject& object, const AnimationServices& services) {
   curFrame = std::max(0, FrameCount() - 1);
   elapsed = 0;
-  ShowCurrent(object);
+  ShowCurrent(object, services);
 }
 
-bool FrameSequence::Update(SceneObject& object, float delta) {
+bool FrameSequence::Update(SceneObject& object, float delta, const AnimationServices& services) {
   const int last = FrameCount() - 1;
   if (last < 0) return true;  // nothing to show
   if (curFrame < last && fps > 0) {
@@ -80,7 +78,7 @@ bool FrameSequence::Update(SceneObject& object, float delta) {
       if (looping && curFrame == last) curFrame = 0;
     }
   }
-  ShowCurrent(object);
+  ShowCurrent(object, services);
   return !looping && curFrame == last;
 }
 
@@ -93,18 +91,20 @@ void FadeSequence::Play(float start, float end, float newDuration) {
   elapsed = 0;
 }
 
-bool FadeSequence::Update(SceneObject& object, float delta) {
+bool FadeSequence::Update(SceneObject& object, float delta, const AnimationServices&) {
   elapsed = std::min(elapsed + delta, duration);
   const float r = Clamp01(Progress(elapsed, duration));
   SetAlphaRecursive(object, startValue + r * (endValue - startValue));
   return r == 1.0f;
 }
 
-void FadeSequence::SkipToEnd(SceneObject& object) { Update(object, duration - elapsed); }
+void FadeSequence::SkipToEnd(SceneObject& object, const AnimationServices& services) {
+  Update(object, duration - elapsed, services);
+}
 
 // ---- ScaleTweenSequence ----
 
-bool ScaleTweenSequence::Update(SceneObject& object, float delta) {
+bool ScaleTweenSequence::Update(SceneObject& object, float delta, const AnimationServices&) {
   elapsed = std::min(elapsed + delta, duration);
   const float t = Progress(elapsed, duration);
   const float v = Clamp01(fn ? fn(t) : t);
@@ -117,15 +117,15 @@ bool ScaleTweenSequence::Update(SceneObject& object, float delta) {
   return true;
 }
 
-void ScaleTweenSequence::SkipToEnd(SceneObject& object) {
+void ScaleTweenSequence::SkipToEnd(SceneObject& object, const AnimationServices& services) {
   looping = false;
   elapsed = duration;
-  Update(object, 0);
+  Update(object, 0, services);
 }
 
 // ---- ShaderTweenSequence ----
 
-bool ShaderTweenSequence::Update(SceneObject& object, float delta) {
+bool ShaderTweenSequence::Update(SceneObject& object, float delta, const AnimationServices&) {
   elapsed = std::min(elapsed + delta, duration);
   const float t = Clamp01(Progress(elapsed, duration));
   const float v = fn ? fn(t) : t;
@@ -133,11 +133,13 @@ bool ShaderTweenSequence::Update(SceneObject& object, float delta) {
   return v == 1.0f;
 }
 
-void ShaderTweenSequence::SkipToEnd(SceneObject& object) { Update(object, duration - elapsed); }
+void ShaderTweenSequence::SkipToEnd(SceneObject& object, const AnimationServices& services) {
+  Update(object, duration - elapsed, services);
+}
 
 // ---- ShakeSequence ----
 
-bool ShakeSequence::Update(SceneObject& object, float delta) {
+bool ShakeSequence::Update(SceneObject& object, float delta, const AnimationServices&) {
   elapsed = std::min(elapsed + delta, duration);
   if (elapsed >= duration) {
     // The damping term is sin(pi) here, which floats do not make exactly 0.
@@ -151,43 +153,44 @@ bool ShakeSequence::Update(SceneObject& object, float delta) {
   return false;
 }
 
-void ShakeSequence::SkipToEnd(SceneObject& object) {
+void ShakeSequence::SkipToEnd(SceneObject& object, const AnimationServices& services) {
   elapsed = duration;
-  Update(object, 0);
+  Update(object, 0, services);
 }
 
 // ---- DelaySequence ----
 
-bool DelaySequence::Update(SceneObject&, float delta) {
+bool DelaySequence::Update(SceneObject&, float delta, const AnimationServices&) {
   elapsed = std::min(elapsed + delta, duration);
   return Clamp01(Progress(elapsed, duration)) == 1.0f;
 }
 
-void DelaySequence::SkipToEnd(SceneObject&) { elapsed = duration; }
+void DelaySequence::SkipToEnd(SceneObject&, const AnimationServices&) { elapsed = duration; }
 
 // ---- PlaySoundSequence ----
 
-void PlaySoundSequence::PlayOnce() {
+void PlaySoundSequence::PlayOnce(const AnimationServices& services) {
   if (played_) return;
   played_ = true;
-  if (sound::SoundManager::instance)
-    sound::SoundManager::instance->PlaySfx(sfxId);
+  if (services.playSfx)
+    services.playSfx(sfxId);
   else
     platform::LogMessage("no sound manager to play " + sfxId);
 }
 
-bool PlaySoundSequence::Update(SceneObject&, float) {
-  PlayOnce();
+bool PlaySoundSequence::Update(SceneObject&, float, const AnimationServices& services) {
+  PlayOnce(services);
   return true;
 }
 
-void PlaySoundSequence::SkipToEnd(SceneObject&) { PlayOnce(); }
+void PlaySoundSequence::SkipToEnd(SceneObject&, const AnimationServices& services) { PlayOnce(services); }
 
 // ---- GameAnimation ----
 
-GameAnimation& GameAnimation::Of(SceneObject& object) {
+GameAnimation& GameAnimation::Of(SceneObject& object, const AnimationServices& services) {
   GameAnimation& a = object.AddComponent<GameAnimation>();
   a.object_ = &object;
+  a.services_ = &services;
   return a;
 }
 
@@ -201,13 +204,13 @@ void GameAnimation::Reset() {
   // on the queue taken out so that nothing can see it half-reset.
   auto queue = std::move(sequences);
   sequences.clear();
-  for (auto& s : queue) s->SkipToEnd(*object_);
+  for (auto& s : queue) s->SkipToEnd(*object_, *services_);
 }
 
 IAnimationSequence& GameAnimation::Add(std::unique_ptr<IAnimationSequence> sequence) {
   IAnimationSequence& s = *sequence;
   sequences.push_back(std::move(sequence));
-  s.Update(*object_, 0);
+  s.Update(*object_, 0, *services_);
   return s;
 }
 
@@ -225,11 +228,11 @@ void GameAnimation::AddDelayAndSfx(float duration, const std::string& sfxId) {
 }
 
 void GameAnimation::SkipToEnd() {
-  for (auto& s : sequences) s->SkipToEnd(*object_);
+  for (auto& s : sequences) s->SkipToEnd(*object_, *services_);
 }
 
 bool GameAnimation::Step(float delta) {
-  if (!sequences.empty() && sequences.front()->Update(*object_, delta)) sequences.pop_front();
+  if (!sequences.empty() && sequences.front()->Update(*object_, delta, *services_)) sequences.pop_front();
   return sequences.empty() && behavior == AnimationBehavior::PlayAndDestroy;
 }
 
@@ -237,7 +240,7 @@ namespace {
 
 void CollectAnimated(SceneObject& object, std::vector<SceneObject*>& out) {
   if (!object.activeSelf) return;
-  if (object.GetComponent<GameAnimation>()) out.push_back(&object);
+  if (GameAnimation::Find(object)) out.push_back(&object);
   for (const auto& child : object.Children()) CollectAnimated(*child, out);
 }
 
@@ -248,7 +251,7 @@ void UpdateAnimations(SceneObject& root, float delta) {
   CollectAnimated(root, animated);
   std::vector<SceneObject*> finished;
   for (SceneObject* o : animated)
-    if (GameAnimation::Of(*o).Step(delta)) finished.push_back(o);
+    if (GameAnimation::Find(*o)->Step(delta)) finished.push_back(o);
   // Children before parents, so that no pointer outlives its object; a root has no owner to
   // be taken from and stays.
   for (auto it = finished.rbegin(); it != finished.rend(); ++it)
@@ -261,8 +264,6 @@ void GameTimer::Start(float newDuration) {
   duration = newDuration;
   elapsed = 0;
 }
-
-bool GameTimer::Update() { return Update(platform::Time::DeltaTime()); }
 
 bool GameTimer::Update(float dt) {
   const bool wasBelow = elapsed < duration;

@@ -2,7 +2,10 @@
 // and shader tweens, shakes, delays, one-shot sounds) held by the object's GameAnimation. Only
 // the first sequence of the queue runs; when it reports completion it is removed and the next
 // one starts on the following step. Everything is advanced by an explicit delta time, so a run
-// with a fixed step is always the same run.
+// with a fixed step is always the same run; nothing here reads the clock.
+//
+// What an animation reaches beyond its object (the pictures, the sound effects, the hook told
+// of a new picture) comes from an AnimationServices record that the animation is made with.
 //
 // What stays true: a sequence's SkipToEnd leaves the object in the state its last Update would
 // have left it in, so resetting an animation never strands an object half-way (a bounce ends at
@@ -31,6 +34,15 @@ enum class AnimationBehavior : int {
   Loop = 3,            // looping happens inside the sequences
 };
 
+// The controller owns the game's one record for the whole run; tests make their own.
+struct AnimationServices {
+  presentation::AnimationLoader* pictures = nullptr;   // frame animations by id
+  std::function<void(const std::string&)> playSfx;     // empty: requested sounds are logged only
+  // A frame sequence put a new picture on the object; the level page refreshes its custom
+  // shader values for it. Empty: nothing to do.
+  std::function<void(SceneObject&)> onSpriteChanged;
+};
+
 // t in [0, 1] to a progress value.
 using Easing = std::function<float(float)>;
 float LinearEasing(float t);
@@ -39,9 +51,9 @@ class IAnimationSequence {
  public:
   virtual ~IAnimationSequence() = default;
   // Puts the object in the sequence's final state at once.
-  virtual void SkipToEnd(SceneObject& object) = 0;
+  virtual void SkipToEnd(SceneObject& object, const AnimationServices& services) = 0;
   // Advances by `delta` seconds, applies to the object; true when finished.
-  virtual bool Update(SceneObject& object, float delta) = 0;
+  virtual bool Update(SceneObject& object, float delta, const AnimationServices& services) = 0;
 };
 
 // Sprite frames at a fixed rate. A looping sequence of n frames shows frames 0 to n-2: the last
@@ -54,18 +66,14 @@ class FrameSequence : public IAnimationSequence {
   float elapsed = 0;
   bool looping = false;
 
-  // Called whenever a frame sequence puts a new sprite on an object; the level page sets it to
-  // refresh its custom shader values for the new picture. Empty by default.
-  static inline std::function<void(SceneObject&)> onSpriteChanged;
-
   void Play(float newFps, presentation::FrameArray newFrames, bool loop);
-  void CopyFrom(SceneObject& object, const FrameSequence& other);
-  void SkipToEnd(SceneObject& object) override;
-  bool Update(SceneObject& object, float delta) override;
+  void CopyFrom(SceneObject& object, const FrameSequence& other, const AnimationServices& services);
+  void SkipToEnd(SceneObject& object, const AnimationServices& services) override;
+  bool Update(SceneObject& object, float delta, const AnimationServices& services) override;
   int FrameCount() const { return frames ? static_cast<int>(frames->size()) : 0; }
 
  private:
-  void ShowCurrent(SceneObject& object) const;
+  void ShowCurrent(SceneObject& object, const AnimationServices& services) const;
 };
 
 // The alpha of every sprite and text of the object and its descendants, colours kept.
@@ -77,8 +85,8 @@ class FadeSequence : public IAnimationSequence {
   float endValue = 1;
 
   void Play(float start, float end, float newDuration);
-  void SkipToEnd(SceneObject& object) override;
-  bool Update(SceneObject& object, float delta) override;
+  void SkipToEnd(SceneObject& object, const AnimationServices& services) override;
+  bool Update(SceneObject& object, float delta, const AnimationServices& services) override;
 };
 
 class ScaleTweenSequence : public IAnimationSequence {
@@ -90,8 +98,8 @@ class ScaleTweenSequence : public IAnimationSequence {
   Easing fn = LinearEasing;
   bool looping = false;
 
-  void SkipToEnd(SceneObject& object) override;
-  bool Update(SceneObject& object, float delta) override;
+  void SkipToEnd(SceneObject& object, const AnimationServices& services) override;
+  bool Update(SceneObject& object, float delta, const AnimationServices& services) override;
 };
 
 // A float of the object's sprite material. Finishes only when the easing reaches exactly 1, so
@@ -105,8 +113,8 @@ class ShaderTweenSequence : public IAnimationSequence {
   float endValue = 1;
   Easing fn = LinearEasing;
 
-  void SkipToEnd(SceneObject& object) override;
-  bool Update(SceneObject& object, float delta) override;
+  void SkipToEnd(SceneObject& object, const AnimationServices& services) override;
+  bool Update(SceneObject& object, float delta, const AnimationServices& services) override;
 };
 
 // A damped wobble around the position the shake started from, back there at the end.
@@ -117,8 +125,8 @@ class ShakeSequence : public IAnimationSequence {
   float duration = 0;
   float elapsed = 0;
 
-  void SkipToEnd(SceneObject& object) override;
-  bool Update(SceneObject& object, float delta) override;
+  void SkipToEnd(SceneObject& object, const AnimationServices& services) override;
+  bool Update(SceneObject& object, float delta, const AnimationServices& services) override;
 };
 
 class DelaySequence : public IAnimationSequence {
@@ -126,8 +134,8 @@ class DelaySequence : public IAnimationSequence {
   float duration = 0;
   float elapsed = 0;
 
-  void SkipToEnd(SceneObject& object) override;
-  bool Update(SceneObject& object, float delta) override;
+  void SkipToEnd(SceneObject& object, const AnimationServices& services) override;
+  bool Update(SceneObject& object, float delta, const AnimationServices& services) override;
 };
 
 // Requests a sound effect from the sound manager, once: whether it is reached by an update or
@@ -136,11 +144,11 @@ class PlaySoundSequence : public IAnimationSequence {
  public:
   std::string sfxId;
 
-  void SkipToEnd(SceneObject& object) override;
-  bool Update(SceneObject& object, float delta) override;
+  void SkipToEnd(SceneObject& object, const AnimationServices& services) override;
+  bool Update(SceneObject& object, float delta, const AnimationServices& services) override;
 
  private:
-  void PlayOnce();
+  void PlayOnce(const AnimationServices& services);
   bool played_ = false;
 };
 
@@ -151,9 +159,13 @@ class GameAnimation : public platform::Component {
   story::Actor reference;  // set by the level page for the erase picture of a removed actor
   bool isErase = false;
 
-  // The object's animation, added when it has none.
-  static GameAnimation& Of(SceneObject& object);
+  // The object's animation, added when it has none; from now on it works with `services`,
+  // which must outlive it.
+  static GameAnimation& Of(SceneObject& object, const AnimationServices& services);
+  // The object's animation, or nullptr when it has none.
+  static GameAnimation* Find(const SceneObject& object) { return object.GetComponent<GameAnimation>(); }
   SceneObject& Object() const { return *object_; }
+  const AnimationServices& Services() const { return *services_; }
 
   void Configure(AnimationBehavior newBehavior);
   // Final state of every queued sequence (queue order), then an empty queue.
@@ -176,6 +188,7 @@ class GameAnimation : public platform::Component {
 
  private:
   SceneObject* object_ = nullptr;
+  const AnimationServices* services_ = nullptr;
 };
 
 // Steps the animation of `root` and of every active object below it, parents first; objects
@@ -189,8 +202,7 @@ class GameTimer {
   float duration = 0;
 
   void Start(float newDuration);
-  // True only on the call that reaches the duration.
-  bool Update();  // with the engine frame's delta
+  // Advances by `dt` seconds; true only on the call that reaches the duration.
   bool Update(float dt);
   bool IsDone() const { return !(duration > 0 && elapsed < duration); }
   bool IsRunning() const { return duration > 0 && elapsed < duration; }

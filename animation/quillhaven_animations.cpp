@@ -3,11 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/game_time.h"
 
 namespace qh::animation::QuillhavenAnimations {
-
-using presentation::AnimationLoader;
 
 namespace {
 
@@ -26,61 +23,66 @@ T& Append(GameAnimation& animation, std::unique_ptr<T> sequence) {
 
 }  // namespace
 
-GameAnimation& Reset(SceneObject& object, AnimationBehavior behavior) {
-  GameAnimation& a = GameAnimation::Of(object);
+GameAnimation& Reset(const AnimationServices& services, SceneObject& object, AnimationBehavior behavior) {
+  GameAnimation& a = GameAnimation::Of(object, services);
   a.Configure(behavior);
   return a;
 }
 
 void Stop(SceneObject& object) {
-  if (object.GetComponent<GameAnimation>()) GameAnimation::Of(object).Reset();
+  if (GameAnimation* a = GameAnimation::Find(object)) a->Reset();
 }
 
-GameAnimation& SetFrameAnimation(SceneObject& object, const std::string& framesId, AnimationBehavior behavior, float fps) {
-  return SetFrameAnimationFromFrames(object, AnimationLoader::GetFrames(framesId), behavior, fps);
+GameAnimation& SetFrameAnimation(const AnimationServices& services, SceneObject& object, const std::string& framesId,
+                                 AnimationBehavior behavior, float fps) {
+  return SetFrameAnimationFromFrames(services, object, services.pictures->GetFrames(framesId), behavior, fps);
 }
 
-GameAnimation& SetFrameAnimationFromFrames(SceneObject& object, presentation::FrameArray frames,
-                                           AnimationBehavior behavior, float fps) {
-  GameAnimation& a = Reset(object, behavior);
+GameAnimation& SetFrameAnimationFromFrames(const AnimationServices& services, SceneObject& object,
+                                           presentation::FrameArray frames, AnimationBehavior behavior, float fps) {
+  GameAnimation& a = Reset(services, object, behavior);
   AddFrameSequence(a, fps, std::move(frames), behavior == AnimationBehavior::Loop);
   return a;
 }
 
-GameAnimation& SetFrameAnimationsAndLoop(SceneObject& object, const std::string& seq1, const std::string& seq2,
-                                         AnimationBehavior behavior, int fps) {
-  GameAnimation& a = Reset(object, behavior);
-  AddFrameSequence(a, static_cast<float>(fps), AnimationLoader::GetFrames(seq1), false);
+GameAnimation& SetFrameAnimationsAndLoop(const AnimationServices& services, SceneObject& object,
+                                         const std::string& seq1, const std::string& seq2, AnimationBehavior behavior,
+                                         int fps, float frameDelta) {
+  GameAnimation& a = Reset(services, object, behavior);
+  AddFrameSequence(a, static_cast<float>(fps), services.pictures->GetFrames(seq1), false);
   // Adding shows the loop's first picture; the step below puts the first sequence's back.
-  AddFrameSequence(a, static_cast<float>(fps), AnimationLoader::GetFrames(seq2), true);
-  (void)a.Step(platform::Time::DeltaTime());
+  AddFrameSequence(a, static_cast<float>(fps), services.pictures->GetFrames(seq2), true);
+  (void)a.Step(frameDelta);
   return a;
 }
 
-GameAnimation& SetScaleBounceAnimation(SceneObject& object, float maxScale, float duration, Vector3 axis) {
-  GameAnimation& a = Reset(object, AnimationBehavior::Loop);
+GameAnimation& SetScaleBounceAnimation(const AnimationServices& services, SceneObject& object, float maxScale,
+                                       float duration, Vector3 axis) {
+  GameAnimation& a = Reset(services, object, AnimationBehavior::Loop);
   const Vector3 s = object.localScale;
   const float k = maxScale - 1;
   AddScaleTween(a, s, {s.x + k * axis.x, s.y + k * axis.y, s.z + k * axis.z}, duration, OutAndBack);
   return a;
 }
 
-GameAnimation& SetScaleOnceAnimation(SceneObject& object, float maxScale, float duration) {
-  GameAnimation& a = Reset(object, AnimationBehavior::PlayAndStop);
+GameAnimation& SetScaleOnceAnimation(const AnimationServices& services, SceneObject& object, float maxScale,
+                                     float duration) {
+  GameAnimation& a = Reset(services, object, AnimationBehavior::PlayAndStop);
   const Vector3 s = object.localScale;
   AddScaleTween(a, s, {s.x * maxScale, s.y * maxScale, s.z * maxScale}, duration, OutAndBack);
   return a;
 }
 
-GameAnimation& SetShakeAnimation(SceneObject& object, Vector3 maxOffsets, float duration) {
-  GameAnimation& a = Reset(object, AnimationBehavior::PlayAndStop);
+GameAnimation& SetShakeAnimation(const AnimationServices& services, SceneObject& object, Vector3 maxOffsets,
+                                 float duration) {
+  GameAnimation& a = Reset(services, object, AnimationBehavior::PlayAndStop);
   AddShake(a, maxOffsets, duration);
   return a;
 }
 
-GameAnimation& SetShaderTween(SceneObject& object, const std::string& varName, float duration, float initialValue,
-                              float endValue) {
-  GameAnimation& a = Reset(object, AnimationBehavior::PlayAndStop);
+GameAnimation& SetShaderTween(const AnimationServices& services, SceneObject& object, const std::string& varName,
+                              float duration, float initialValue, float endValue) {
+  GameAnimation& a = Reset(services, object, AnimationBehavior::PlayAndStop);
   AddShaderTween(a, varName, duration, initialValue, endValue, TwicePulse);
   return a;
 }

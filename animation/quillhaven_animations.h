@@ -1,6 +1,7 @@
 // The game's ready-made animations. Every builder whose name begins with Set replaces what the
 // object was animating: the previous animation is reset first (its final state applied, a
-// pending sound still requested), then the new queue is built and shown at once. The Add
+// pending sound still requested), then the new queue is built and shown at once. The Set
+// builders make the object's animation with the given services when it has none yet. The Add
 // builders append to an animation's queue.
 #pragma once
 
@@ -11,26 +12,31 @@
 namespace qh::animation::QuillhavenAnimations {
 
 // The object's animation (added when missing), configured with `behavior`: reset and empty.
-GameAnimation& Reset(SceneObject& object, AnimationBehavior behavior);
+GameAnimation& Reset(const AnimationServices& services, SceneObject& object, AnimationBehavior behavior);
 // Resets the object's animation, when it has one.
 void Stop(SceneObject& object);
 
 // The frames of `framesId` (missing ones give the error picture), looping when `behavior` is Loop.
-GameAnimation& SetFrameAnimation(SceneObject& object, const std::string& framesId, AnimationBehavior behavior, float fps);
-GameAnimation& SetFrameAnimationFromFrames(SceneObject& object, presentation::FrameArray frames,
-                                           AnimationBehavior behavior, float fps);
-// `seq1` once, then `seq2` looping; stepped once with the engine frame's time so that the
-// first of seq1 is what shows.
-GameAnimation& SetFrameAnimationsAndLoop(SceneObject& object, const std::string& seq1, const std::string& seq2,
-                                         AnimationBehavior behavior, int fps);
+GameAnimation& SetFrameAnimation(const AnimationServices& services, SceneObject& object, const std::string& framesId,
+                                 AnimationBehavior behavior, float fps);
+GameAnimation& SetFrameAnimationFromFrames(const AnimationServices& services, SceneObject& object,
+                                           presentation::FrameArray frames, AnimationBehavior behavior, float fps);
+// `seq1` once, then `seq2` looping; stepped once by `frameDelta` (the engine frame's time) so
+// that the first of seq1 is what shows.
+GameAnimation& SetFrameAnimationsAndLoop(const AnimationServices& services, SceneObject& object,
+                                         const std::string& seq1, const std::string& seq2, AnimationBehavior behavior,
+                                         int fps, float frameDelta);
 // Forever: out to s + (maxScale - 1) * axis and back once per `duration`.
-GameAnimation& SetScaleBounceAnimation(SceneObject& object, float maxScale, float duration, Vector3 axis);
+GameAnimation& SetScaleBounceAnimation(const AnimationServices& services, SceneObject& object, float maxScale,
+                                       float duration, Vector3 axis);
 // Once: out to s * maxScale and back.
-GameAnimation& SetScaleOnceAnimation(SceneObject& object, float maxScale, float duration);
-GameAnimation& SetShakeAnimation(SceneObject& object, Vector3 maxOffsets, float duration);
+GameAnimation& SetScaleOnceAnimation(const AnimationServices& services, SceneObject& object, float maxScale,
+                                     float duration);
+GameAnimation& SetShakeAnimation(const AnimationServices& services, SceneObject& object, Vector3 maxOffsets,
+                                 float duration);
 // Pulses the float twice per `duration` (easing |sin 2 pi t|); runs until reset.
-GameAnimation& SetShaderTween(SceneObject& object, const std::string& varName, float duration, float initialValue,
-                              float endValue);
+GameAnimation& SetShaderTween(const AnimationServices& services, SceneObject& object, const std::string& varName,
+                              float duration, float initialValue, float endValue);
 
 FrameSequence& AddFrameSequence(GameAnimation& animation, float fps, presentation::FrameArray frames, bool looping);
 // Loops exactly when the animation's behavior is Loop.

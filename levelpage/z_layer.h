@@ -1,19 +1,25 @@
-// The sorting layers of the page scene by id, resolved from their names once at start-up by
-// the main controller; the level page draws with these.
+// The sorting-layer ids the level page draws with, one field per layer of the platform's list,
+// resolved from their names once at start-up by the main controller, which owns the table and
+// hands it to the pages.
 #pragma once
+
+#include "platform/scene.h"
 
 namespace qh::levelpage {
 
 struct ZLayer {
-  static inline int UnderFrame = 0;
-  static inline int FrameContainers = 0;
-  static inline int FrameForegrounds = 0;
-  static inline int FrameActors = 0;
-  static inline int HUD = 0;
-  static inline int SecretGoalsHUD = 0;
-  static inline int DraggedActors = 0;
-  static inline int FrameBorder = 0;
-  static inline int MenuHUD = 0;
+#define QH_ZLAYER_FIELD_(name) int name = 0;
+  QH_SORTING_LAYERS(QH_ZLAYER_FIELD_)
+#undef QH_ZLAYER_FIELD_
+
+  // Every field from the layer of the same name.
+  static ZLayer Resolve() {
+    ZLayer z;
+#define QH_ZLAYER_RESOLVE_(name) z.name = platform::SortingLayers::NameToID(#name);
+    QH_SORTING_LAYERS(QH_ZLAYER_RESOLVE_)
+#undef QH_ZLAYER_RESOLVE_
+    return z;
+  }
 };
 
 }  // namespace qh::levelpage

@@ -11,10 +11,11 @@ namespace qh::platform {
 namespace SortingLayers {
 
 const std::vector<std::string>& Names() {
-  // Back to front. The page's own layers, then the interface above them.
-  static const std::vector<std::string> names = {
-      "Default", "UnderFrame", "FrameContainers", "FrameForegrounds", "FrameActors", "FrameBorder",
-      "HUD",     "SecretGoalsHUD", "MenuHUD", "DraggedActors"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (SortingLayer layer : util::EnumValues<SortingLayer>()) out.push_back(util::EnumName(layer));
+    return out;
+  }();
   return names;
 }
 

@@ -17,11 +17,19 @@
 
 #include "platform/display.h"
 #include "platform/math3d.h"
+#include "util/enum.h"
 #include "util/geometry.h"
 
 namespace qh::platform {
 
 using util::Bounds;
+
+// The page's sorting layers, back to front: the page's own layers, then the interface above
+// them. This list is the only one; every table of layer ids is made from it.
+#define QH_SORTING_LAYERS(X)                                                                  \
+  X(Default) X(UnderFrame) X(FrameContainers) X(FrameForegrounds) X(FrameActors) X(FrameBorder) \
+  X(HUD) X(SecretGoalsHUD) X(MenuHUD) X(DraggedActors)
+QH_ENUM(SortingLayer, QH_SORTING_LAYERS)
 
 // Sorting layers by name, drawn in the order of the list; unknown names give layer 0
 // ("Default") and a warning.

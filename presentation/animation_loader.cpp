@@ -15,15 +15,12 @@ std::string Folder(int ppu) { return "sprites_" + std::to_string(ppu); }
 // Stands in when even "error_sprite" is missing from the assets: a magenta square, so the
 // game still has something to draw and the log says what to fix.
 FrameArray BuiltInErrorFrames(int ppu) {
-  static FrameArray frames;
-  if (!frames) {
-    constexpr int kSize = 64;
-    std::vector<std::uint32_t> px(kSize * kSize, 0xFFFF00FFu);
-    auto sprite = platform::Sprite::Whole(platform::Texture::FromPixels(kSize, kSize, px, "error_sprite"),
-                                          static_cast<float>(ppu), {0.5f, 0.5f}, "error_sprite_0");
-    frames = std::make_shared<std::vector<FrameSpec>>(1);
-    (*frames)[0].sprite = std::move(sprite);
-  }
+  constexpr int kSize = 64;
+  std::vector<std::uint32_t> px(kSize * kSize, 0xFFFF00FFu);
+  auto sprite = platform::Sprite::Whole(platform::Texture::FromPixels(kSize, kSize, px, "error_sprite"),
+                                        static_cast<float>(ppu), {0.5f, 0.5f}, "error_sprite_0");
+  auto frames = std::make_shared<std::vector<FrameSpec>>(1);
+  (*frames)[0].sprite = std::move(sprite);
   return frames;
 }
 
@@ -122,11 +119,6 @@ FrameArray AnimationLoader::BuildFrames(const std::string& id, const AnimationDe
     f.sprite = std::move(sprite);
   }
   return frames;
-}
-
-void AnimationLoader::ClearCachesForTests() {
-  spriteCache.clear();
-  framesCache.clear();
 }
 
 }  // namespace qh::presentation

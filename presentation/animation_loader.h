@@ -1,6 +1,7 @@
 // Every picture of the game by string id: a frame animation (a binary description plus one
 // picture per frame, with markers) or a single still image, loaded on first request from the
-// resource store and cached for the whole run. A missing id gives the error picture
+// resource store and cached by the loader for as long as it lives (the controller owns the
+// game's one loader for the whole run and hands it on; tests make their own). A missing id gives the error picture
 // "error_sprite", marked notFound, and a log line; a broken description gives the error
 // picture too, with a log line saying what is wrong with it. Nothing here ever returns null.
 #pragma once
@@ -29,26 +30,23 @@ using FrameArray = std::shared_ptr<std::vector<FrameSpec>>;
 
 class AnimationLoader {
  public:
-  static inline int defaultPixelsPerUnit = 768;
-  static inline std::map<std::string, std::shared_ptr<const platform::Sprite>> spriteCache;
-  static inline std::map<std::string, FrameArray> framesCache;
+  int defaultPixelsPerUnit = 768;
+  std::map<std::string, std::shared_ptr<const platform::Sprite>> spriteCache;
+  std::map<std::string, FrameArray> framesCache;
   static constexpr int MIN_VERSION = 4;
 
   // Never null: the animation, a one-frame array around a still image, or the error picture.
-  static FrameArray GetFrames(const std::string& id, bool silent = false);
-  static bool HasFrames(const std::string& id);
-  static void Load(int pixelsPerUnit) { defaultPixelsPerUnit = pixelsPerUnit; }
+  FrameArray GetFrames(const std::string& id, bool silent = false);
+  bool HasFrames(const std::string& id);
+  void Load(int pixelsPerUnit) { defaultPixelsPerUnit = pixelsPerUnit; }
   // The animation of `id` from its description; null when there is no description. A broken
   // description, or a frame picture that is missing, gives the error picture and a log line.
-  static FrameArray LoadFrames(const std::string& id, int ppu);
+  FrameArray LoadFrames(const std::string& id, int ppu);
   // The frames of a description already read (the loader's second half, also used by tests).
-  static FrameArray BuildFrames(const std::string& id, const AnimationDescription& description, int ppu);
-
-  // Tests start from empty caches; the game never empties them.
-  static void ClearCachesForTests();
+  FrameArray BuildFrames(const std::string& id, const AnimationDescription& description, int ppu);
 
  private:
-  static FrameArray ErrorFrames();
+  FrameArray ErrorFrames();
 };
 
 }  // namespace qh::presentation

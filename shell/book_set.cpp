@@ -15,8 +15,8 @@ using platform::Vector3;
 
 namespace {
 
-Texture Picture(const std::string& id) {
-  const auto frames = presentation::AnimationLoader::GetFrames(id);
+Texture Picture(presentation::AnimationLoader& pictures, const std::string& id) {
+  const auto frames = pictures.GetFrames(id);
   return frames->empty() || !frames->back().sprite ? Texture{} : frames->back().sprite->texture;
 }
 
@@ -40,11 +40,11 @@ void Grid(MeshRenderer& m, int nx, int nz, At at) {
 
 }  // namespace
 
-void BookSet::Build(SceneObject& root) {
+void BookSet::Build(SceneObject& root, presentation::AnimationLoader& pictures) {
   table = &root.AddChild("table");
   {
     MeshRenderer& m = table->AddMesh();
-    m.texture = Picture("table");
+    m.texture = Picture(pictures, "table");
     m.renderQueue = -1;
     m.doubleSided = false;
     // One stretch of the boards; texture coordinates beyond 1 would not repeat them.
@@ -61,8 +61,8 @@ void BookSet::Build(SceneObject& root) {
     MeshRenderer& m = c.AddMesh();
     m.renderQueue = 1;
     // Outside and inside of the board; the cover's own -y runs from the spine to its edge.
-    m.texture = Picture("book_cover_inside");
-    m.backTexture = Picture("book_cover");
+    m.texture = Picture(pictures, "book_cover_inside");
+    m.backTexture = Picture(pictures, "book_cover");
     constexpr float kWidth = kPageWidth + 0.06f, kHalf = kPageHalfHeight + 0.06f;
     Grid(m, 1, 1, [&](float u, float v) {
       return MeshVertex{{0, -kWidth * u, kHalf * (2 * v - 1) * (left ? 1.0f : -1.0f)}, {u, v}, {1, 1, 1, 1}};
@@ -75,7 +75,7 @@ void BookSet::Build(SceneObject& root) {
   closedBlock = &book->AddChild("closed pages");
   {
     MeshRenderer& m = closedBlock->AddMesh();
-    m.texture = Picture("page_paper");
+    m.texture = Picture(pictures, "page_paper");
     m.renderQueue = 2;
     constexpr float y0 = 0.005f, y1 = kBlockHeight + 0.015f, x0 = 0.0f, x1 = kPageWidth, z0 = -kPageHalfHeight,
                     z1 = kPageHalfHeight;
@@ -107,9 +107,22 @@ void BookSet::Build(SceneObject& root) {
   ShowClosed(true);
 }
 
-void BookSet::LayPages(float leftAngle, float rightAngle, const Texture& pageTexture) {
+void BookSet::SetCoverAngles(float left, float right) {
+  leftCoverAngle = left;
+  rightCoverAngle = right;
+  bookCoverLeft->localEulerAngles = {90, 0, -(90 - left)};
+  bookCoverRight->localEulerAngles = {90, 0, 90 - right};
+  // Folded over the pages the left board rests on top of them; open it lies under them.
+  const float rise = (kBlockHeight + 0.015f) * std::clamp(left / 90.0f, 0.0f, 1.0f);
+  bookCoverLeft->localPosition = {0, 0, -rise};
+  // The pages show once the left board has swung past upright.
+  ShowClosed(left >= 90);
+  LayPages(left, right, pageTexture);
+}
+
+void BookSet::LayPages(float leftAngle, float rightAngle, const Texture& texture) {
   MeshRenderer& m = *pageMesh->mesh;
-  m.texture = pageTexture;
+  m.texture = texture;
   leftAngle = std::clamp(leftAngle, 0.0f, 89.0f);
   rightAngle = std::clamp(rightAngle, 0.0f, 89.0f);
   constexpr int kAcross = 16, kDown = 6;

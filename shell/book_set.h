@@ -6,7 +6,9 @@
 #pragma once
 
 #include "platform/display.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
+#include "presentation/animation_loader.h"
 #include "util/geometry.h"
 
 namespace qh::shell {
@@ -28,13 +30,25 @@ struct BookSet {
   platform::SceneObject* pageColliderLeft = nullptr;
   platform::SceneObject* pageColliderRight = nullptr;
 
-  // Builds the set under `root`, with the pictures from the asset store.
-  void Build(platform::SceneObject& root);
+  platform::Texture pageTexture;  // what the open pages show: the page camera's texture
+  float leftCoverAngle = 180, rightCoverAngle = 0;
+
+  // Builds the set under `root`, with the pictures of `pictures`.
+  void Build(platform::SceneObject& root, presentation::AnimationLoader& pictures);
+  // Swings the covers (degrees above the table: the left one from 180 folded shut over the
+  // pages to 0 flat, the right one from 0 up) and lays the pages along them.
+  void SetCoverAngles(float left, float right);
   // Lays each page along its cover, opened that many degrees above the table (0 flat, 90
-  // upright), and shows `pageTexture` on them.
-  void LayPages(float leftAngle, float rightAngle, const platform::Texture& pageTexture);
+  // upright), and shows `texture` on them.
+  void LayPages(float leftAngle, float rightAngle, const platform::Texture& texture);
   // Closed: the block and the closed-book collider; open: the pages and their colliders.
   void ShowClosed(bool closed);
+
+  // The book's reactions to the pointer on its pages (the tilt and the nod) belong to the
+  // index pages' book; until those arrive a touch moves nothing.
+  void BeginFingerSlide(const platform::RaycastHit&) {}
+  void SmallPoke(const platform::RaycastHit&) {}
+  void EndFingerSlide() {}
 };
 
 }  // namespace qh::shell

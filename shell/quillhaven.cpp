@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "animation/game_animation.h"
-#include "levelpage/z_layer.h"
 #include "levels/campaign.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -24,7 +23,6 @@ using platform::LogError;
 using platform::LogMessage;
 using platform::LogWarning;
 using platform::MouseButton;
-using presentation::AnimationLoader;
 
 // ---- PerformanceMonitor ----
 
@@ -62,7 +60,8 @@ void PerformanceMonitor::OnApplicationPause(bool paused) {
 
 // ---- Quillhaven ----
 
-Quillhaven::Quillhaven(QuillhavenOptions options) : options_(std::move(options)) {
+Quillhaven::Quillhaven(QuillhavenOptions options, BookOptions bookOptions)
+    : book(bookOptions), options_(std::move(options)) {
   // The scene: a camera rig above the table looking down at the book from the player's side.
   cameraController = &scene3d.AddChild("camera controller");
   cameraObject_ = &cameraController->AddChild("camera 3d");
@@ -71,7 +70,7 @@ Quillhaven::Quillhaven(QuillhavenOptions options) : options_(std::move(options))
   camera3d.object = cameraObject_;
   camera3d.fieldOfView = 19.5f;
   camera3d.SetLetterboxTarget(16, 9);
-  bookSet.Build(scene3d);
+  bookSet.Build(scene3d, services.pictures);
   pageMesh = bookSet.pageMesh;
   bookCoverLeft = bookSet.bookCoverLeft;
   bookCoverRight = bookSet.bookCoverRight;
@@ -79,7 +78,9 @@ Quillhaven::Quillhaven(QuillhavenOptions options) : options_(std::move(options))
 }
 
 Quillhaven::~Quillhaven() {
-  routines.StopAll();
+  // Routines may still hold pointers into the pages and the set.
+  services.routines.StopAll();
+  pages.DestroyCurrentPage();
   if (game == this) game = nullptr;
 }
 
@@ -93,37 +94,18 @@ void Quillhaven::ApplyScreen(bool fullScreen) {
     Display::SetResolution(options_.windowWidth, options_.windowHeight, false);
 }
 
-void Quillhaven::Start() {
-  // 1. The singleton first; 60 frames a second; the main display's resolution.
-  game = this;
-  platform::Time::SetTargetFrameRate(60);
-  if (!options_.windowed) Display::SetResolution(Display::MainDisplayWidth(), Display::MainDisplayHeight(), true);
-  // 2.
-  showExpressionLabels = bookStartsOpen = forceUnlockSecrets = forceAllMainGoalsSolved = forceAllSecretsSolved = false;
-  // 3. Sorting layers by name.
-  using levelpage::ZLayer;
-  ZLayer::FrameContainers = platform::SortingLayers::NameToID("FrameContainers");
-  ZLayer::FrameForegrounds = platform::SortingLayers::NameToID("FrameForegrounds");
-  ZLayer::FrameActors = platform::SortingLayers::NameToID("FrameActors");
-  ZLayer::HUD = platform::SortingLayers::NameToID("HUD");
-  ZLayer::SecretGoalsHUD = platform::SortingLayers::NameToID("SecretGoalsHUD");
-  ZLayer::DraggedActors = platform::SortingLayers::NameToID("DraggedActors");
-  ZLayer::FrameBorder = platform::SortingLayers::NameToID("FrameBorder");
-  ZLayer::MenuHUD = platform::SortingLayers::NameToID("MenuHUD");
-  ZLayer::UnderFrame = platform::SortingLayers::NameToID("UnderFrame");
-  // 4.
-  settingsPath = SettingsPath(options_.dataDir);
-  prefs = std::make_unique<platform::Preferences>(platform::PrefsFolder(options_.dataDir));
-  // 5.
-  SetCursor(CursorType::arrow);
-  Display::ShowSystemCursor(false);
-  // 6.
+void Quillhaven::ResolveSortingLayers() { services.zLayer = levelpage::ZLayer::Resolve(); }
+
+void Quillhaven::CreateScreenMetrics() {
   const float screenHeight = static_cast<float>(Display::WindowHeight());
   screenMetrics.isWide = true;
   screenMetrics.scene2d = {-1.692f, -1, 3.384f, 2};
   screenMetrics.renderTextureSize = {screenHeight * 1.692f, screenHeight};
   camera2d.view = screenMetrics.scene2d;
-  // 7. The field of view that frames the book for the page camera's shape.
+}
+
+void Quillhaven::FitCameraToScreen() {
+  // The field of view that frames the book for the page camera's shape.
   const float aspect = camera2d.Aspect();
   const float fov = std::fabs(aspect - 1.25f) < 0.01f       ? 27
                     : std::fabs(aspect - 4.0f / 3.0f) < 0.01f ? 26
@@ -133,30 +115,45 @@ void Quillhaven::Start() {
     camera3d.fieldOfView = fov;
     camera3d.SetLetterboxTarget(static_cast<float>(Display::WindowWidth()), static_cast<float>(Display::WindowHeight()));
   }
-  // 8.
-  LoadSettings(settingsPath, settings, [this](bool fullScreen) { ApplyScreen(fullScreen); });
-  // 9.
+}
+
+void Quillhaven::CreatePageTextures() {
   stationaryPageTexture = CreateCameraRenderTexture("StationaryPageTexture");
   camera2DRenderTexture = CreateCameraRenderTexture("CameraTexture");
   camera2d.target = camera2DRenderTexture;
   pageMesh->mesh->texture = camera2DRenderTexture;
-  // 10.
-  AnimationLoader::defaultPixelsPerUnit = 768;
-  // 11.
-  levels::Campaign::LoadSpecs(tunedForVideoRecording);
+  bookSet.pageTexture = camera2DRenderTexture;
+}
+
+void Quillhaven::Start() {
+  game = this;
+  platform::Time::SetTargetFrameRate(60);
+  if (!options_.windowed) Display::SetResolution(Display::MainDisplayWidth(), Display::MainDisplayHeight(), true);
+  ResolveSortingLayers();
+  settingsPath = SettingsPath(options_.dataDir);
+  prefs = std::make_unique<platform::Preferences>(platform::PrefsFolder(options_.dataDir));
+  // The game draws its own cursor.
+  SetCursor(CursorType::arrow);
+  Display::ShowSystemCursor(false);
+  CreateScreenMetrics();
+  FitCameraToScreen();
+  LoadSettings(settingsPath, settings, [this](bool fullScreen) { ApplyScreen(fullScreen); });
+  CreatePageTextures();
+  services.pictures.Load(768);
+  // The progress is checked against the levels, so the campaign comes first.
+  levels::Campaign::LoadSpecs(book.tunedForVideoRecording);
   LoadSavegame(*prefs, savegame, solvedLevelsMainGoals, solvedLevelsSecretGoals);
-  LoadBookPages();
-  // 12.
-  if (tunedForVideoRecording) {
+  pages.LoadBookPages();
+  if (book.tunedForVideoRecording) {
     flappingIntensity = 0;
     platform::Audio::SetMusicMute(true);
   }
   platform::Quality::SetLevel(presentation::Utils::ComputeBestQualityLevelForThisComputer());
   perf.Start();
-  SetCoverAngles(180, 0);
-  sound = std::make_unique<sound::SoundManager>();
-  sound->SetVolumes(settings.musicVolume, settings.sfxVolume);
-  sound->Start();
+  bookSet.SetCoverAngles(180, 0);
+  services.sound = std::make_unique<sound::SoundManager>();
+  services.sound->SetVolumes(settings.musicVolume, settings.sfxVolume);
+  services.sound->Start();
 }
 
 platform::Texture Quillhaven::CreateCameraRenderTexture(const std::string& name) {
@@ -178,7 +175,7 @@ platform::Texture Quillhaven::CreateCameraRenderTexture(const std::string& name)
 }
 
 std::shared_ptr<const platform::Sprite> Quillhaven::GetSprite(const std::string& id) {
-  const auto frames = AnimationLoader::GetFrames(id, false);
+  const auto frames = services.pictures.GetFrames(id, false);
   return frames->empty() ? nullptr : frames->back().sprite;
 }
 
@@ -222,33 +219,19 @@ QuillhavenInput Quillhaven::CollectInput() {
   return input;
 }
 
-void Quillhaven::SetCoverAngles(float left, float right) {
-  leftCoverAngle_ = left;
-  rightCoverAngle_ = right;
-  bookCoverLeft->localEulerAngles = {90, 0, -(90 - left)};
-  bookCoverRight->localEulerAngles = {90, 0, 90 - right};
-  // Folded over the pages the left board rests on top of them; open it lies under them.
-  const float rise = (BookSet::kBlockHeight + 0.015f) * std::clamp(left / 90.0f, 0.0f, 1.0f);
-  bookCoverLeft->localPosition = {0, 0, -rise};
-  // The pages show once the left board has swung past upright.
-  bookSet.ShowClosed(left >= 90);
-  bookSet.LayPages(left, right, camera2DRenderTexture);
-}
-
-void Quillhaven::UpdateBookCoverAngle() { SetCoverAngles(bookOpenAngle, bookOpenAngle); }
+void Quillhaven::UpdateBookCoverAngle() { bookSet.SetCoverAngles(bookOpenAngle, bookOpenAngle); }
 
 void Quillhaven::Update() {
   const float dt = platform::Time::DeltaTime();
   const platform::InputSnapshot& keys = platform::Input().Snapshot();
-  // 1.
   cursorPosition = keys.pointer;
   SetCursor(CursorType::arrow);
   QuillhavenInput input = CollectInput();
-  // 2. Cover flapping while an index page shows.
+  // The covers flap slowly while an index page shows.
   if (state == GameState::ClosedBook) {
     flappingTimer = 0;
   } else if (state == GameState::OpenOnPage) {
-    if (CurrentPageIsLevelPage()) {
+    if (pages.IsCurrentPageALevel()) {
       flappingTimer = 0;
     } else {
       const float d = bookOpenDefaultAngle;
@@ -256,27 +239,23 @@ void Quillhaven::Update() {
       flappingTimer += dt;
     }
   }
-  // 3. (The light cone is not part of this set.)
-  // 4. Page touching.
+  // Touching the pages: the book reacts, unless a level is being played on them.
   if (state == GameState::ClosedBook || state == GameState::OpenOnPage) {
     bool touched = false;
     for (const RaycastHit& hit : input.hitStuff) {
-      if (!IsPageCollider(hit.object) || CurrentPageIsLevelPage()) continue;
+      if (!IsPageCollider(hit.object) || pages.IsCurrentPageALevel()) continue;
       touched = true;
-      BookBeginFingerSlide(hit);
+      bookSet.BeginFingerSlide(hit);
       if (input.mouseJustPressed && state == GameState::OpenOnPage) {
-        BookSmallPoke(hit);
-        PlaySound("ui_poked_book");
+        bookSet.SmallPoke(hit);
+        services.PlaySound(sound::SoundId::ui_poked_book);
       }
     }
-    if (!touched) BookEndFingerSlide();
+    if (!touched) bookSet.EndFingerSlide();
   }
-  // 5.
   RunStateMachine(input);
-  // 6.
   if (keys.Down(Key::R)) EraseSavegameKeepingABackup();
   DeveloperKeys();
-  // 7.
   if (keys.pauseChanged) perf.OnApplicationPause(*keys.pauseChanged);
   perf.Update(dt, platform::Time::TargetFrameRate(), keys.Down(Key::Semicolon));
   AdaptQuality();
@@ -285,52 +264,54 @@ void Quillhaven::Update() {
 void Quillhaven::RunStateMachine(QuillhavenInput& input) {
   switch (state) {
     case GameState::Initialize:
-      StartCutsceneBookArrives();
+      cutscenes.StartCutsceneBookArrives();
       state = GameState::ClosedBook;
-      PlayMusic("music_intro");
+      services.PlayMusic(sound::SoundId::music_intro);
       [[fallthrough]];
     case GameState::ClosedBook: {
-      if (!AreAllCutscenesDone()) break;
+      if (!cutscenes.AreAllCutscenesDone()) break;
       const auto hits = platform::Physics::RaycastAll(scene3d, camera3d.ScreenPointToRay(cursorPosition));
       const bool onBook = std::any_of(hits.begin(), hits.end(),
                                       [&](const RaycastHit& h) { return h.object == bookSet.bookCollider; });
       if (!onBook) break;
       SetCursor(CursorType::finger);
       if (!input.mouseJustPressed) break;
-      PlaySound("open_book");
-      int target = FindIndexPageForLevel(savegame.lastLevelId);
-      if (target < 0) target = defaultStartingPageIndex;
-      GoToPageImmediate(target, true);
-      StartCutsceneOpenBook();
+      services.PlaySound(sound::SoundId::open_book);
+      int target = pages.FindIndexPageForLevel(savegame.lastLevelId);
+      if (target < 0) target = pages.defaultStartingPageIndex;
+      pages.GoToPageImmediate(target, true);
+      advertising.Notify("OpenPlayScene");
+      cutscenes.StartCutsceneOpenBook(bookOpenDefaultAngle);
       state = GameState::OpeningBook;
       [[fallthrough]];
     }
     case GameState::OpeningBook:
-      if (!AreAllCutscenesDone()) break;
+      if (!cutscenes.AreAllCutscenesDone()) break;
       bookOpenAngle = bookOpenDefaultAngle;
-      GoToPage(currentPageIndex < 0 ? defaultStartingPageIndex : currentPageIndex, false);
+      GoToPage(pages.currentPageIndex < 0 ? pages.defaultStartingPageIndex : pages.currentPageIndex, false);
       break;
     case GameState::OpenOnPage:
       UpdateBookCoverAngle();
-      if (!CurrentPageIsLevelPage() && input.hoveringOnBookmarkExitGame) {
+      if (!pages.IsCurrentPageALevel() && input.hoveringOnBookmarkExitGame) {
         SetCursor(CursorType::finger);
         if (input.mouseJustPressed) {
           state = GameState::ClosedBook;
-          StartCutsceneCloseBook();
-          PlaySound("clicked_bookmark_closing_book");
-          DestroyCurrentPage();
+          cutscenes.StartCutsceneCloseBook();
+          services.PlaySound(sound::SoundId::clicked_bookmark_closing_book);
+          pages.DestroyCurrentPage();
           break;
         }
       }
-      if (AreAllCutscenesDone() && (!CurrentPageIsLevelPage() || freePageFlipping)) RunArrowHandling();
+      if (cutscenes.AreAllCutscenesDone() && (!pages.IsCurrentPageALevel() || book.freePageFlipping))
+        pages.RunArrowHandling();
       break;
     case GameState::GoingFromLevelToIndex:
     case GameState::GoingFromIndexToLevel:
     case GameState::GoingFromIndexToIndex:
       UpdateBookCoverAngle();
-      if (!IsPageFlipRunning() && AreAllCutscenesDone()) {
+      if (!pages.IsRunningPageFlippingAnimations() && cutscenes.AreAllCutscenesDone()) {
         state = GameState::OpenOnPage;
-        if (!CurrentPageIsLevelPage() || freePageFlipping) RunArrowHandling();
+        if (!pages.IsCurrentPageALevel() || book.freePageFlipping) pages.RunArrowHandling();
       }
       break;
     case GameState::EndOfDemo:
@@ -383,7 +364,7 @@ void Quillhaven::Render() {
   camera3d.Render(scene3d);
   if (cursorImage && cursorImage->texture) {
     // The picture's pivot is its hot spot, placed on the pointer.
-    const float scale = tunedForVideoRecording ? 1.5f : 1.0f;
+    const float scale = book.tunedForVideoRecording ? 1.5f : 1.0f;
     const float w = cursorImage->rect.width * scale, h = cursorImage->rect.height * scale;
     const float x = cursorPosition.x - cursorImage->pivot.x * w;
     const float y = cursorPosition.y - (1 - cursorImage->pivot.y) * h;
@@ -418,88 +399,51 @@ void Quillhaven::EraseSavegameKeepingABackup() {
 
 void RunEngineFrame(Quillhaven& game) {
   const float dt = platform::Time::DeltaTime();
-  if (game.sound) {
+  sound::SoundManager* sound = game.services.sound.get();
+  if (sound) {
     // The settings page edits the volumes in place; the sound manager follows them.
-    game.sound->SetVolumes(game.settings.musicVolume, game.settings.sfxVolume);
-    game.sound->Update(dt);
+    sound->SetVolumes(game.settings.musicVolume, game.settings.sfxVolume);
+    sound->Update(dt);
   }
   game.Update();
-  game.routines.Update(dt);
+  game.pages.UpdateCurrentPage(game.CollectInput(), dt);
+  game.services.routines.Update(dt);
   animation::UpdateAnimations(game.scene2d, dt);
   animation::UpdateAnimations(game.scene3d, dt);
   game.LateUpdate();
-  if (game.sound) game.sound->LateUpdate();
+  if (sound) sound->LateUpdate();
   platform::Audio::Update(dt);
   game.Render();
 }
 
-// ---- Seams ----
-
-void Quillhaven::StartCutsceneBookArrives() {}
-
-void Quillhaven::StartCutsceneOpenBook() {
-  NotifyAdvertising("OpenPlayScene");
-  routines.Stop(openBookRoutine_);
-  openBookRoutine_ = routines.Start(
-      [](Quillhaven& q) -> platform::Routine {
-        constexpr float kSeconds = 0.9f;
-        for (float t = 0; t < kSeconds; t += platform::Time::DeltaTime()) {
-          const float x = t / kSeconds;
-          const float ease = x * x * (3 - 2 * x);
-          const float open = q.bookOpenDefaultAngle;
-          q.SetCoverAngles(180 - (180 - open) * ease, open * ease);
-          co_await platform::NextFrame{};
-        }
-        q.SetCoverAngles(q.bookOpenDefaultAngle, q.bookOpenDefaultAngle);
-      }(*this),
-      "open book");
-}
-
-void Quillhaven::StartCutsceneCloseBook() {
-  routines.Stop(openBookRoutine_);
-  SetCoverAngles(180, 0);
-}
-
-bool Quillhaven::AreAllCutscenesDone() const { return !routines.IsRunning(openBookRoutine_); }
-
-void Quillhaven::LoadBookPages() {
-  // One plain double page: paper, the book's title on the right.
-  scene2d.DestroyChildren();
-  plainPage_ = &scene2d.AddChild("plain page");
-  SceneObject& title = plainPage_->AddChild("title");
-  title.localPosition = {0.846f, 0.25f, 0};
-  platform::TextRenderer& t = title.AddText("Quillhaven");
-  t.characterSize = 0.22f;
-  t.color = {0.3f, 0.2f, 0.12f, 1};
-  SceneObject& subtitle = plainPage_->AddChild("subtitle");
-  subtitle.localPosition = {0.846f, -0.05f, 0};
-  platform::TextRenderer& s = subtitle.AddText("故事之书");
-  s.characterSize = 0.14f;
-  s.color = {0.3f, 0.2f, 0.12f, 1};
-  plainPage_->activeSelf = false;
-}
-
-int Quillhaven::FindIndexPageForLevel(story::LevelID) const { return -1; }
-
-void Quillhaven::GoToPageImmediate(int pageIndex, bool) {
-  currentPageIndex = pageIndex;
-  if (plainPage_) plainPage_->activeSelf = true;
-}
-
-void Quillhaven::GoToPage(int pageIndex, bool) {
-  NotifyAdvertising("OpenGameUI");
-  if (pageIndex == currentPageIndex) {
-    // Already shown: open on it, with nothing to flip.
-    state = GameState::OpenOnPage;
-    state = GameState::GoingFromIndexToIndex;
-    return;
+void Quillhaven::GoToPage(int pageIndex, bool skipAnimations) {
+  const bool fromLevel = pages.IsCurrentPageALevel();
+  const PageSpec* target = pages.Spec(pageIndex);
+  const bool toLevel = target && target->kind == PageKind::Level;
+  const bool samePage = pageIndex == pages.currentPageIndex;
+  // The page already shown, with nothing to flip or zoom, leaves the book open on it; every
+  // other way ends in the state it names.
+  GameState next = samePage ? GameState::OpenOnPage : state;
+  if (fromLevel && !toLevel) {
+    // Out of a level. The zoom arrives with the level pages; until then the page swaps at once.
+    if (!samePage) {
+      pages.GoToPageImmediate(pageIndex, true);
+      next = GameState::GoingFromLevelToIndex;
+    }
+  } else {
+    // A flip (and, until the zoom into a level arrives with the level pages, the way in too).
+    next = GameState::GoingFromIndexToIndex;
+    FlipToPage(pageIndex, skipAnimations);
   }
-  GoToPageImmediate(pageIndex, true);
-  state = GameState::GoingFromIndexToIndex;
+  state = next;
 }
 
-void Quillhaven::DestroyCurrentPage() {
-  if (plainPage_) plainPage_->activeSelf = false;
+void Quillhaven::FlipToPage(int pageIndex, bool skipAnimations) {
+  if (pageIndex == pages.currentPageIndex) return;
+  advertising.Notify("OpenGameUI");
+  // The turning leaf arrives with the book's pages; until then every flip is immediate.
+  (void)skipAnimations;
+  pages.GoToPageImmediate(pageIndex, true);
 }
 
 }  // namespace qh::shell

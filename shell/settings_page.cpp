@@ -26,6 +26,10 @@ void SettingsPage::Refresh() {
   view_.fullScreenText = std::string("full screen ") + (s.fullScreen ? "on" : "off");
 }
 
+void SettingsPage::Update(const QuillhavenInput& input, float) {
+  Update(SettingsPageInput{{input.mouse2d.x, input.mouse2d.y}, input.mouseJustPressed, input.mousePressed});
+}
+
 void SettingsPage::Update(const SettingsPageInput& input) {
   const util::Vector2 p = input.mouse2d;
   if (input.mouseJustPressed && layout_.resetButton.bounds.Contains(p)) host_.EraseSavegame();

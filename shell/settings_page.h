@@ -8,6 +8,7 @@
 #include <string>
 
 #include "levels/level_spec.h"
+#include "shell/page.h"
 #include "shell/settings.h"
 #include "util/geometry.h"
 
@@ -53,10 +54,13 @@ struct SettingsPageView {
   bool operator==(const SettingsPageView&) const = default;
 };
 
-class SettingsPage {
+class SettingsPage : public Page {
  public:
   SettingsPage(SettingsPageHost& host, const SettingsPageLayout& layout);
 
+  PageKind Kind() const override { return PageKind::Settings; }
+  // The book's input, narrowed to what the page reads.
+  void Update(const QuillhavenInput& input, float dt) override;
   void Update(const SettingsPageInput& input);
   // Drawing seam: the page system renders this after each Update.
   const SettingsPageView& View() const { return view_; }

@@ -8,6 +8,7 @@
 
 #include "platform/game_time.h"
 #include "platform/log.h"
+#include "sound/sound_ids.h"
 #include "platform/resources.h"
 #include "util/combinatorics.h"
 #include "util/enum.h"
@@ -134,13 +135,11 @@ void IndexBag::RemoveIndex() {
 
 SoundManager::SoundManager(std::unique_ptr<AudioOutput> output) : output_(std::move(output)) {
   assert(output_);
-  instance = this;
   restLevel_ = output_->GetMixerFloat(kMusicVolumeParameter);
 }
 
 SoundManager::~SoundManager() {
   fadeRoutines_.StopAll();
-  if (instance == this) instance = nullptr;
 }
 
 void SoundManager::Start() {
@@ -260,7 +259,7 @@ void SoundManager::PlayMusicById(const std::string& rawId) {
 }
 
 void SoundManager::PlayMusicForLevel(story::LevelID level) {
-  const std::string id = "music_" + Lower(util::EnumName(level));
+  const std::string id = MusicForLevel(level);
   PlayMusicById(Has(id) ? id : none);
 }
 

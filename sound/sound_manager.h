@@ -79,11 +79,9 @@ std::unique_ptr<AudioOutput> PlatformAudioOutput();
 
 class SoundManager {
  public:
-  static inline SoundManager* instance = nullptr;
   static constexpr const char* kCatalogueResource = "sounds/catalogue";
   static constexpr const char* kMusicVolumeParameter = "MusicVolume";
 
-  // Becomes the instance.
   explicit SoundManager(std::unique_ptr<AudioOutput> output = PlatformAudioOutput());
   ~SoundManager();
   SoundManager(const SoundManager&) = delete;

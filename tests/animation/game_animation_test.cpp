@@ -41,12 +41,9 @@ class AnimationTest : public ::testing::Test {
   AnimationTest() : sounds({"ding"}) {
     sounds.Load("ding: t/ding, 100\n");
     platform::Time::Reset();
-    AnimationLoader::ClearCachesForTests();
+    services.pictures = &loader;
+    services.playSfx = [this](const std::string& id) { sounds.manager->PlaySfx(id); };
     object = &root.AddChild("animated");
-  }
-  ~AnimationTest() override {
-    AnimationLoader::ClearCachesForTests();
-    FrameSequence::onSpriteChanged = nullptr;
   }
   // One engine frame of animations, then the sound manager's mix.
   void Frame() {
@@ -56,6 +53,8 @@ class AnimationTest : public ::testing::Test {
   int Dings() const { return static_cast<int>(sounds.output->effects.size()); }
 
   testing::SoundFixture sounds;
+  AnimationLoader loader;
+  AnimationServices services;
   SceneObject root{"root"};
   SceneObject* object = nullptr;
 };
@@ -84,7 +83,7 @@ TEST_F(AnimationTest, FrameSequencesShowTheirFramesStepByStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameAnimation& a = QA::SetFrameAnimationFromFrames(*object, Frames("f", c.frames), c.behavior, c.fps);
+    GameAnimation& a = QA::SetFrameAnimationFromFrames(services, *object, Frames("f", c.frames), c.behavior, c.fps);
     std::vector<int> shown = {Shown(*object).back() - '0'};
     for (int i = 0; i < c.steps; ++i) {
       (void)a.Step(kStep);
@@ -97,7 +96,7 @@ TEST_F(AnimationTest, FrameSequencesShowTheirFramesStepByStep) {
 
 TEST_F(AnimationTest, FrameTimeJitterAround60FpsCountsAsExactSteps) {
   // Steps of 17 ms would reach 1/10 s after 6 steps; taken as 16.66 ms it needs 7.
-  GameAnimation& a = QA::SetFrameAnimationFromFrames(*object, Frames("f", 3), AnimationBehavior::PlayAndStop, 10);
+  GameAnimation& a = QA::SetFrameAnimationFromFrames(services, *object, Frames("f", 3), AnimationBehavior::PlayAndStop, 10);
   for (int i = 0; i < 6; ++i) (void)a.Step(0.0170f);
   EXPECT_EQ(Shown(*object), "f0");
   (void)a.Step(0.0170f);
@@ -106,11 +105,11 @@ TEST_F(AnimationTest, FrameTimeJitterAround60FpsCountsAsExactSteps) {
 
 TEST_F(AnimationTest, TheSpriteHookRunsOnlyWhenThePictureChanges) {
   int changes = 0;
-  FrameSequence::onSpriteChanged = [&](SceneObject& o) {
+  services.onSpriteChanged = [&](SceneObject& o) {
     EXPECT_EQ(&o, object);
     ++changes;
   };
-  GameAnimation& a = QA::SetFrameAnimationFromFrames(*object, Frames("f", 3), AnimationBehavior::PlayAndStop, 10);
+  GameAnimation& a = QA::SetFrameAnimationFromFrames(services, *object, Frames("f", 3), AnimationBehavior::PlayAndStop, 10);
   EXPECT_EQ(changes, 1);
   for (int i = 0; i < 20; ++i) (void)a.Step(kStep);
   EXPECT_EQ(changes, 3);
@@ -120,7 +119,7 @@ TEST_F(AnimationTest, TheSpriteHookRunsOnlyWhenThePictureChanges) {
 
 TEST_F(AnimationTest, SequencesRunInOrderEachStartingTheFrameAfterTheLastEnded) {
   object->AddSprite();
-  GameAnimation& a = QA::Reset(*object, AnimationBehavior::PlayAndStop);
+  GameAnimation& a = QA::Reset(services, *object, AnimationBehavior::PlayAndStop);
   a.AddDelay(2 * kStep);
   QA::AddRecursiveAlphaFade(a, 1, 0, 2 * kStep);  // applied at once: alpha 1
   QA::AddShake(a, {1, 0, 0}, 3 * kStep);
@@ -145,7 +144,7 @@ TEST_F(AnimationTest, AddShowsTheFirstStateAtOnceThroughTheWholeSubtree) {
   object->AddSprite();
   SceneObject& child = object->AddChild("label");
   child.AddText("hi").color = {0.2f, 0.3f, 0.4f, 1};
-  GameAnimation& a = QA::Reset(*object, AnimationBehavior::PlayAndStop);
+  GameAnimation& a = QA::Reset(services, *object, AnimationBehavior::PlayAndStop);
   QA::AddRecursiveAlphaFade(a, 0, 1, 0.5f);
   EXPECT_FLOAT_EQ(object->sprite->color.a, 0);
   EXPECT_FLOAT_EQ(child.text->color.a, 0);
@@ -153,7 +152,7 @@ TEST_F(AnimationTest, AddShowsTheFirstStateAtOnceThroughTheWholeSubtree) {
 }
 
 TEST_F(AnimationTest, ADelayAndSoundGoAheadOfWhatWasQueued) {
-  GameAnimation& a = QA::SetFrameAnimationFromFrames(*object, Frames("f", 3), AnimationBehavior::PlayAndStop, 60);
+  GameAnimation& a = QA::SetFrameAnimationFromFrames(services, *object, Frames("f", 3), AnimationBehavior::PlayAndStop, 60);
   a.AddDelayAndSfx(0.75f, "ding");
   int frame = 0;
   int soundFrame = -1, firstMove = -1;
@@ -172,7 +171,7 @@ TEST_F(AnimationTest, ADelayAndSoundGoAheadOfWhatWasQueued) {
 }
 
 TEST_F(AnimationTest, ResettingAPendingSoundStillPlaysIt) {
-  GameAnimation& a = QA::Reset(*object, AnimationBehavior::PlayAndStop);
+  GameAnimation& a = QA::Reset(services, *object, AnimationBehavior::PlayAndStop);
   a.AddDelayAndSfx(1, "ding");
   Frame();
   EXPECT_EQ(Dings(), 0);
@@ -183,7 +182,7 @@ TEST_F(AnimationTest, ResettingAPendingSoundStillPlaysIt) {
 }
 
 TEST_F(AnimationTest, ASoundSkippedOverIsNotPlayedAgainWhenReached) {
-  GameAnimation& a = QA::Reset(*object, AnimationBehavior::PlayAndStop);
+  GameAnimation& a = QA::Reset(services, *object, AnimationBehavior::PlayAndStop);
   a.AddDelayAndSfx(1, "ding");
   a.SkipToEnd();  // the queue stays, but the sound is spent
   for (int i = 0; i < 5; ++i) Frame();
@@ -193,9 +192,9 @@ TEST_F(AnimationTest, ASoundSkippedOverIsNotPlayedAgainWhenReached) {
 
 TEST_F(AnimationTest, PlayAndDestroyRemovesTheObjectOnceItsQueueIsEmpty) {
   SceneObject& inner = object->AddChild("inner");
-  GameAnimation& outerAnim = QA::Reset(*object, AnimationBehavior::PlayAndDestroy);
+  GameAnimation& outerAnim = QA::Reset(services, *object, AnimationBehavior::PlayAndDestroy);
   outerAnim.AddDelay(3 * kStep);
-  GameAnimation& innerAnim = QA::Reset(inner, AnimationBehavior::PlayAndDestroy);
+  GameAnimation& innerAnim = QA::Reset(services, inner, AnimationBehavior::PlayAndDestroy);
   innerAnim.AddDelay(kStep);
   Frame();
   EXPECT_EQ(root.Find("inner"), nullptr) << "destroyed in the step that emptied its queue";
@@ -207,13 +206,13 @@ TEST_F(AnimationTest, PlayAndDestroyRemovesTheObjectOnceItsQueueIsEmpty) {
 }
 
 TEST_F(AnimationTest, PlayAndStopKeepsTheObject) {
-  QA::Reset(*object, AnimationBehavior::PlayAndStop).AddDelay(kStep);
+  QA::Reset(services, *object, AnimationBehavior::PlayAndStop).AddDelay(kStep);
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_NE(root.Find("animated"), nullptr);
 }
 
 TEST_F(AnimationTest, InactiveObjectsDoNotAdvance) {
-  GameAnimation& a = QA::Reset(*object, AnimationBehavior::PlayAndStop);
+  GameAnimation& a = QA::Reset(services, *object, AnimationBehavior::PlayAndStop);
   a.AddDelay(kStep);
   object->SetActive(false);
   Frame();
@@ -227,12 +226,12 @@ TEST_F(AnimationTest, InactiveObjectsDoNotAdvance) {
 
 TEST_F(AnimationTest, ANewBuilderCallReplacesTheAnimationAfterApplyingItsEnd) {
   std::vector<std::string> pictures;
-  FrameSequence::onSpriteChanged = [&](SceneObject& o) { pictures.push_back(Shown(o)); };
-  AnimationLoader::framesCache["walk"] = Frames("walk", 4);
-  AnimationLoader::framesCache["wave"] = Frames("wave", 2);
-  GameAnimation& a = QA::SetFrameAnimation(*object, "walk", AnimationBehavior::Loop, 10);
+  services.onSpriteChanged = [&](SceneObject& o) { pictures.push_back(Shown(o)); };
+  loader.framesCache["walk"] = Frames("walk", 4);
+  loader.framesCache["wave"] = Frames("wave", 2);
+  GameAnimation& a = QA::SetFrameAnimation(services, *object, "walk", AnimationBehavior::Loop, 10);
   for (int i = 0; i < 8; ++i) Frame();
-  GameAnimation& b = QA::SetFrameAnimation(*object, "wave", AnimationBehavior::PlayAndStop, 10);
+  GameAnimation& b = QA::SetFrameAnimation(services, *object, "wave", AnimationBehavior::PlayAndStop, 10);
   EXPECT_EQ(&a, &b) << "the component is reused";
   EXPECT_EQ(b.behavior, AnimationBehavior::PlayAndStop);
   ASSERT_EQ(b.sequences.size(), 1u);
@@ -241,7 +240,7 @@ TEST_F(AnimationTest, ANewBuilderCallReplacesTheAnimationAfterApplyingItsEnd) {
 
 TEST_F(AnimationTest, StoppingABounceReturnsToTheBaseScale) {
   object->localScale = {2, 2, 1};
-  QA::SetScaleBounceAnimation(*object, 1.5f, 0.5f, {1, 1, 0});
+  QA::SetScaleBounceAnimation(services, *object, 1.5f, 0.5f, {1, 1, 0});
   float widest = 0;
   for (int i = 0; i < 50; ++i) {  // beyond one period: the bounce loops
     Frame();
@@ -249,15 +248,15 @@ TEST_F(AnimationTest, StoppingABounceReturnsToTheBaseScale) {
     EXPECT_FLOAT_EQ(object->localScale.z, 1);
   }
   EXPECT_NEAR(widest, 2.5f, 0.01f);
-  EXPECT_TRUE(GameAnimation::Of(*object).IsPlaying()) << "a bounce never ends by itself";
+  EXPECT_TRUE(GameAnimation::Of(*object, services).IsPlaying()) << "a bounce never ends by itself";
   QA::Stop(*object);
   EXPECT_EQ(object->localScale, (Vector3{2, 2, 1}));
-  EXPECT_TRUE(GameAnimation::Of(*object).IsFinished());
+  EXPECT_TRUE(GameAnimation::Of(*object, services).IsFinished());
 }
 
 TEST_F(AnimationTest, ScaleOnceGoesOutAndBack) {
   object->localScale = {1, 2, 1};
-  GameAnimation& a = QA::SetScaleOnceAnimation(*object, 2, 0.2f);
+  GameAnimation& a = QA::SetScaleOnceAnimation(services, *object, 2, 0.2f);
   for (int i = 0; i < 6; ++i) Frame();
   EXPECT_NEAR(object->localScale.y, 4, 0.01f);  // half-way: 0.1 s
   for (int i = 0; i < 10 && a.IsPlaying(); ++i) Frame();
@@ -267,10 +266,10 @@ TEST_F(AnimationTest, ScaleOnceGoesOutAndBack) {
 
 TEST_F(AnimationTest, AShakeInterruptedByAnotherStartsFromTheRestingPlace) {
   object->localPosition = {1, 1, 0};
-  QA::SetShakeAnimation(*object, {0.1f, 0, 0}, 0.4f);
+  QA::SetShakeAnimation(services, *object, {0.1f, 0, 0}, 0.4f);
   for (int i = 0; i < 5; ++i) Frame();
   ASSERT_NE(object->localPosition.x, 1);
-  GameAnimation& a = QA::SetShakeAnimation(*object, {0, 0.1f, 0}, 0.4f);
+  GameAnimation& a = QA::SetShakeAnimation(services, *object, {0, 0.1f, 0}, 0.4f);
   EXPECT_EQ(static_cast<ShakeSequence&>(*a.sequences.front()).initialPosition, (Vector3{1, 1, 0}));
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_EQ(object->localPosition, (Vector3{1, 1, 0}));
@@ -279,7 +278,7 @@ TEST_F(AnimationTest, AShakeInterruptedByAnotherStartsFromTheRestingPlace) {
 TEST_F(AnimationTest, AShaderPulseRunsUntilResetAndEndsAtItsStartValue) {
   object->AddSprite();
   // 0.7 s: the peaks fall between frames, so the easing never lands on exactly 1.
-  GameAnimation& a = QA::SetShaderTween(*object, "_Glow", 0.7f, 0.2f, 1);
+  GameAnimation& a = QA::SetShaderTween(services, *object, "_Glow", 0.7f, 0.2f, 1);
   float highest = 0;
   for (int i = 0; i < 120; ++i) {
     Frame();
@@ -293,7 +292,7 @@ TEST_F(AnimationTest, AShaderPulseRunsUntilResetAndEndsAtItsStartValue) {
 
 TEST_F(AnimationTest, AShaderTweenWithLinearEasingFinishes) {
   object->AddSprite();
-  GameAnimation& a = QA::Reset(*object, AnimationBehavior::PlayAndStop);
+  GameAnimation& a = QA::Reset(services, *object, AnimationBehavior::PlayAndStop);
   QA::AddShaderTween(a, "_Erase", 0.1f, 0, 1);
   for (int i = 0; i < 7; ++i) Frame();
   EXPECT_TRUE(a.IsFinished());
@@ -301,9 +300,9 @@ TEST_F(AnimationTest, AShaderTweenWithLinearEasingFinishes) {
 }
 
 TEST_F(AnimationTest, FramesOnceThenALoopStartOnTheFirstSequence) {
-  AnimationLoader::framesCache["appear"] = Frames("appear", 2);
-  AnimationLoader::framesCache["idle"] = Frames("idle", 3);
-  GameAnimation& a = QA::SetFrameAnimationsAndLoop(*object, "appear", "idle", AnimationBehavior::Loop, 30);
+  loader.framesCache["appear"] = Frames("appear", 2);
+  loader.framesCache["idle"] = Frames("idle", 3);
+  GameAnimation& a = QA::SetFrameAnimationsAndLoop(services, *object, "appear", "idle", AnimationBehavior::Loop, 30, 0);
   EXPECT_EQ(Shown(*object), "appear0");
   std::vector<std::string> seen;
   for (int i = 0; i < 12; ++i) {
@@ -311,7 +310,7 @@ TEST_F(AnimationTest, FramesOnceThenALoopStartOnTheFirstSequence) {
     if (seen.empty() || seen.back() != Shown(*object)) seen.push_back(Shown(*object));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"appear0", "appear1", "idle0", "idle1", "idle0", "idle1", "idle0"}));
-  EXPECT_EQ(QA::GetLastFrameSequence(a)->frames, AnimationLoader::framesCache["idle"]);
+  EXPECT_EQ(QA::GetLastFrameSequence(a)->frames, loader.framesCache["idle"]);
 }
 
 // ---- GameTimer ----

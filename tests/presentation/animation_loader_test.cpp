@@ -113,13 +113,9 @@ class LoaderTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_TRUE(platform::Display::Open({.width = 64, .height = 64, .windowed = true, .hidden = true}));
   }
-  static void TearDownTestSuite() {
-    AnimationLoader::ClearCachesForTests();
-    platform::Display::Close();
-  }
+  static void TearDownTestSuite() { platform::Display::Close(); }
   void SetUp() override {
-    AnimationLoader::ClearCachesForTests();
-    AnimationLoader::Load(768);
+    loader.Load(768);
     platform::Resources::SetRoot(QH_BINARY_DIR "/assets");
   }
 
@@ -132,6 +128,7 @@ class LoaderTest : public ::testing::Test {
     return (root / "sprites_768/swf").string();
   }
   qh::testing::TempDir scratch_;
+  AnimationLoader loader;  // each test starts from empty caches
 
   static void Write(const std::string& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -140,7 +137,7 @@ class LoaderTest : public ::testing::Test {
 };
 
 TEST_F(LoaderTest, GeneratedAnimationHasItsFramesPivotAndMarkersAndIsCachedOnce) {
-  const FrameArray frames = AnimationLoader::GetFrames("placeholder_actor");
+  const FrameArray frames = loader.GetFrames("placeholder_actor");
   ASSERT_EQ(frames->size(), 3u);
   const FrameSpec& f = (*frames)[1];
   EXPECT_FALSE(f.notFound);
@@ -154,19 +151,19 @@ TEST_F(LoaderTest, GeneratedAnimationHasItsFramesPivotAndMarkersAndIsCachedOnce)
   ASSERT_EQ(f.details.size(), 4u);
   EXPECT_EQ(f.details[0].id, "eye");
   EXPECT_FLOAT_EQ(f.details[0].transform.trans.y, 230.0f / 768.0f);
-  EXPECT_EQ(AnimationLoader::GetFrames("placeholder_actor"), frames);  // the same array
-  EXPECT_TRUE(AnimationLoader::HasFrames("placeholder_actor"));
+  EXPECT_EQ(loader.GetFrames("placeholder_actor"), frames);  // the same array
+  EXPECT_TRUE(loader.HasFrames("placeholder_actor"));
 }
 
 TEST_F(LoaderTest, StillImagesGiveNewArraysAroundOneCachedImage) {
-  const FrameArray a = AnimationLoader::GetFrames("Romeo");
-  const FrameArray b = AnimationLoader::GetFrames("Romeo");
+  const FrameArray a = loader.GetFrames("Romeo");
+  const FrameArray b = loader.GetFrames("Romeo");
   ASSERT_EQ(a->size(), 1u);
   EXPECT_NE(a, b);
   EXPECT_EQ((*a)[0].sprite, (*b)[0].sprite);
   EXPECT_TRUE((*a)[0].useSpriteShader);
   EXPECT_TRUE((*a)[0].details.empty());
-  EXPECT_EQ(AnimationLoader::framesCache.count("Romeo"), 0u);
+  EXPECT_EQ(loader.framesCache.count("Romeo"), 0u);
 }
 
 TEST_F(LoaderTest, StillImagesAreLookedForInThreePlacesInOrder) {
@@ -176,27 +173,27 @@ TEST_F(LoaderTest, StillImagesAreLookedForInThreePlacesInOrder) {
   fs::copy_file(folder / "placeholders/Juliet.png", folder / "index/only_in_index.png");
   fs::copy_file(folder / "placeholders/Juliet.png", folder / "in_the_middle.png");
   fs::copy_file(folder / "placeholders/Romeo.png", folder / "index/in_the_middle.png");
-  EXPECT_TRUE(AnimationLoader::HasFrames("only_in_index"));
-  const FrameArray middle = AnimationLoader::GetFrames("in_the_middle");
+  EXPECT_TRUE(loader.HasFrames("only_in_index"));
+  const FrameArray middle = loader.GetFrames("in_the_middle");
   EXPECT_EQ((*middle)[0].sprite->texture.Width(), 192);
   EXPECT_FALSE((*middle)[0].notFound);
 }
 
 TEST_F(LoaderTest, MissingIdGivesTheMarkedErrorPictureAndOneLogLineUnlessSilent) {
   LogCapture log;
-  EXPECT_TRUE(AnimationLoader::HasFrames("error_sprite"));
-  EXPECT_FALSE(AnimationLoader::HasFrames("no_such_picture"));  // silent
+  EXPECT_TRUE(loader.HasFrames("error_sprite"));
+  EXPECT_FALSE(loader.HasFrames("no_such_picture"));  // silent
   EXPECT_TRUE(log.lines.empty());
-  const FrameArray frames = AnimationLoader::GetFrames("no_such_picture");
+  const FrameArray frames = loader.GetFrames("no_such_picture");
   ASSERT_EQ(frames->size(), 1u);
   EXPECT_TRUE((*frames)[0].notFound);
-  EXPECT_EQ(frames, AnimationLoader::GetFrames("error_sprite"));
+  EXPECT_EQ(frames, loader.GetFrames("error_sprite"));
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].first, LogLevel::Error);
   EXPECT_EQ(log.lines[0].second, "Resource no_such_picture does not exist.");
   // The mark stays on the shared error picture, and the missing id is asked again next time.
-  EXPECT_FALSE(AnimationLoader::HasFrames("error_sprite"));
-  EXPECT_EQ(AnimationLoader::framesCache.count("no_such_picture"), 0u);
+  EXPECT_FALSE(loader.HasFrames("error_sprite"));
+  EXPECT_EQ(loader.framesCache.count("no_such_picture"), 0u);
 }
 
 TEST_F(LoaderTest, ZeroFramesGiveAnEmptyArrayAndOtherVersionsAreReadWithAWarning) {
@@ -208,9 +205,9 @@ TEST_F(LoaderTest, ZeroFramesGiveAnEmptyArrayAndOtherVersionsAreReadWithAWarning
   fs::copy_file(swf + "/error_sprite_0.png", swf + "/old_anim_0.png");
   fs::copy_file(swf + "/error_sprite_0.png", swf + "/old_anim_1.png");
   LogCapture log;
-  EXPECT_TRUE(AnimationLoader::GetFrames("empty_anim")->empty());
-  EXPECT_TRUE(AnimationLoader::HasFrames("empty_anim"));
-  const FrameArray frames = AnimationLoader::GetFrames("old_anim");
+  EXPECT_TRUE(loader.GetFrames("empty_anim")->empty());
+  EXPECT_TRUE(loader.HasFrames("empty_anim"));
+  const FrameArray frames = loader.GetFrames("old_anim");
   EXPECT_EQ(frames->size(), 2u);
   EXPECT_FALSE((*frames)[0].notFound);
   ASSERT_EQ(log.lines.size(), 1u);
@@ -239,10 +236,10 @@ TEST_F(LoaderTest, BrokenDescriptionsAndMissingFramePicturesGiveTheErrorPictureA
     SCOPED_TRACE(c.id);
     Write(swf + "/" + c.id + ".bytes", c.bytes);
     LogCapture log;
-    const FrameArray frames = AnimationLoader::GetFrames(c.id);
+    const FrameArray frames = loader.GetFrames(c.id);
     ASSERT_FALSE(frames->empty());
     EXPECT_TRUE((*frames)[0].notFound);
-    EXPECT_EQ(frames, AnimationLoader::GetFrames("error_sprite"));
+    EXPECT_EQ(frames, loader.GetFrames("error_sprite"));
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(c.says)) << log.lines[0].second;
     EXPECT_TRUE(log.Contains(c.id));
@@ -253,7 +250,7 @@ TEST_F(LoaderTest, WithoutAnyErrorPictureABuiltInOneStandsIn) {
   const std::string swf = ScratchTree();
   fs::remove(swf + "/error_sprite.bytes");
   LogCapture log;
-  const FrameArray frames = AnimationLoader::GetFrames("nothing_here");
+  const FrameArray frames = loader.GetFrames("nothing_here");
   ASSERT_EQ(frames->size(), 1u);
   EXPECT_TRUE((*frames)[0].sprite && (*frames)[0].sprite->texture);
   EXPECT_TRUE((*frames)[0].notFound);

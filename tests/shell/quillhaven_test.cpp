@@ -8,7 +8,6 @@
 #include "platform/input.h"
 #include "platform/quality.h"
 #include "platform/resources.h"
-#include "presentation/animation_loader.h"
 #include "presentation/scene_utils.h"
 #include "shell/program_options.h"
 #include "shell/quillhaven.h"
@@ -30,10 +29,7 @@ class ControllerTest : public ::testing::Test {
     // Small, so that hundreds of frames draw quickly.
     ASSERT_TRUE(platform::Display::Open({.width = 320, .height = 180, .windowed = true, .hidden = true}));
   }
-  static void TearDownTestSuite() {
-    presentation::AnimationLoader::ClearCachesForTests();
-    platform::Display::Close();
-  }
+  static void TearDownTestSuite() { platform::Display::Close(); }
 
   void SetUp() override {
     dataDir = scratch.path() / "data";
@@ -107,7 +103,7 @@ TEST_F(ControllerTest, StartsClosedAndAClickOnTheBookOpensItOntoAPage) {
   EXPECT_EQ(g.cursorType, CursorType::finger);
   ClickAt(ClosedBookOnScreen());
   EXPECT_EQ(g.state, GameState::OpeningBook);
-  EXPECT_EQ(g.currentPageIndex, g.defaultStartingPageIndex);
+  EXPECT_EQ(g.pages.currentPageIndex, g.pages.defaultStartingPageIndex);
   int frames = 0;
   while (g.state != GameState::OpenOnPage && frames < 90) {
     Frame();

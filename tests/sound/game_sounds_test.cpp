@@ -12,6 +12,7 @@
 #include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "sound/sound_ids.h"
 #include "sound/sound_manager.h"
 #include "story/vocabulary.h"
 #include "support/log_capture.h"
@@ -22,61 +23,6 @@ namespace {
 
 using platform::LogLevel;
 using testing::LogCapture;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-template <class E>
-std::vector<std::string> LowerNames() {
-  std::vector<std::string> out;
-  for (E e : util::EnumValues<E>()) out.push_back(Lower(util::EnumName(e)));
-  return out;
-}
-
-// The ids the book, its pages and the level page ask for by name, and the generic ones the
-// level page falls back on.
-const std::vector<std::string> kRequiredIds = {
-    "music_intro", "music_menu", "music_ending",
-    "ui_poked_book", "open_book", "clicked_bookmark", "clicked_bookmark_closing_book", "close_book",
-    "level_to_menu", "ui_failed_to_flip_page", "page_flip_next", "page_flip_prev", "page_flip_multiple_next",
-    "page_flip_multiple_prev", "bookmark_put_on_page", "bookmark_put_on_table", "index_level_solved",
-    "index_secret_solved", "ui_entered_index_title", "ui_clicked_index_title", "ui_grabbed_jester",
-    "ui_dropped_jester_on_box", "ui_dropped_jester_on_crown",
-    "goal_solved", "goal_solved_first_time", "secret_solved", "secret_solved_first_time",
-    "placed_actor", "placed_actor_ghost", "placed_setting_generic", "removed_actor", "clear_frame", "placed_frame",
-    "picked_frame", "pick_toolbox_actor_male_generic", "pick_toolbox_actor_female_generic",
-    "pick_toolbox_actor_other_generic", "pick_frame_actor_male_generic", "pick_frame_actor_female_generic",
-    "pick_frame_actor_other_generic", "pick_toolbox_setting_generic", "pick_frame_setting_generic",
-    "seen_ghost_for_the_first_time", "ui_dropped_setting_outside_frames", "ui_did_something_wrong",
-    "ui_dropped_actor_outside_frames", "cage_lever_closing",
-};
-
-// Every id some part of the game can ask for: the named ones and those composed from the
-// vocabulary's names.
-std::set<std::string> KnownIds() {
-  std::set<std::string> known(kRequiredIds.begin(), kRequiredIds.end());
-  const auto actors = LowerNames<story::ActorId>();
-  const auto settings = LowerNames<story::Setting>();
-  const auto expressions = LowerNames<story::Expression>();
-  for (const auto& level : LowerNames<story::LevelID>()) known.insert("music_" + level);
-  for (const auto& a : actors) {
-    known.insert("placed_actor_" + a);
-    known.insert("placed_actor_" + a + "_ghost");
-    known.insert("pick_toolbox_" + a);
-    known.insert("pick_frame_" + a);
-    for (const auto& e : expressions) known.insert(a + "_" + e);
-  }
-  for (const auto& s : settings) {
-    known.insert("placed_setting_toolbox_" + s);
-    known.insert("placed_setting_frame_" + s);
-    known.insert("pick_toolbox_" + s);
-    known.insert("pick_frame_" + s);
-  }
-  known.insert(expressions.begin(), expressions.end());
-  return known;
-}
 
 class GameSounds : public ::testing::Test {
  protected:
@@ -99,12 +45,12 @@ TEST_F(GameSounds, TheCatalogueLoadsCleanlyWithEveryIdTheGameAsksFor) {
   EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0)
       << ::testing::PrintToString(log.Texts(LogLevel::Warning));
 
-  for (const auto& id : kRequiredIds) EXPECT_TRUE(m.Has(id)) << id;
+  for (SoundId id : util::EnumValues<SoundId>()) EXPECT_TRUE(m.Has(Id(id))) << Id(id);
   levels::Campaign::LoadSpecs();
   for (const auto& level : levels::Campaign::Data().levels)
-    EXPECT_TRUE(m.Has("music_" + Lower(util::EnumName(level->id)))) << util::EnumName(level->id);
+    EXPECT_TRUE(m.Has(MusicForLevel(level->id))) << util::EnumName(level->id);
 
-  const auto known = KnownIds();
+  const auto known = EverySoundIdTheGameCanAskFor();
   for (const auto& [id, clips] : m.id2clip) {
     EXPECT_TRUE(known.count(id)) << id << " is asked for by nothing (a misspelt name?)";
     for (const SoundClip& clip : clips) {

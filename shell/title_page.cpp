@@ -1,0 +1,26 @@
+#include "shell/title_page.h"
+
+namespace qh::shell {
+
+namespace {
+
+// Ink on paper: the page's own brown, not black.
+constexpr util::Color kInk{0.3f, 0.2f, 0.12f, 1};
+
+}  // namespace
+
+TitlePage::TitlePage(platform::SceneObject& root) {
+  // On the right-hand page, where a reader looks first.
+  platform::SceneObject& title = root.AddChild("title");
+  title.localPosition = {0.846f, 0.25f, 0};
+  platform::TextRenderer& t = title.AddText("Quillhaven");
+  t.characterSize = 0.22f;
+  t.color = kInk;
+  platform::SceneObject& subtitle = root.AddChild("subtitle");
+  subtitle.localPosition = {0.846f, -0.05f, 0};
+  platform::TextRenderer& s = subtitle.AddText("故事之书");
+  s.characterSize = 0.14f;
+  s.color = kInk;
+}
+
+}  // namespace qh::shell
