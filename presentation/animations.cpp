@@ -30,17 +30,12 @@ int PictureSource::FrameCount(const std::string& id) const {
 }
 
 FrameArray LoaderPictures::GetFrames(const std::string& id, bool silent) const {
-  return AnimationLoader::GetFrames(id, silent);
+  return loader_.GetFrames(id, silent);
 }
 
 bool LoaderPictures::HasSettingTemplate(const std::string& path) const {
   const auto text = platform::Resources::LoadText(path);
   return text && text->find("SettingContent") != std::string::npos;
-}
-
-const LoaderPictures& LoaderPictures::Instance() {
-  static const LoaderPictures pictures;
-  return pictures;
 }
 
 namespace Animations {

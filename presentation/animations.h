@@ -33,12 +33,16 @@ class PictureSource {
   int FrameCount(const std::string& id) const;
 };
 
-// The game's own: AnimationLoader for pictures, the resource store for templates.
+// The game's own: a loader for pictures (the controller's, for the game), the resource store
+// for templates.
 class LoaderPictures : public PictureSource {
  public:
+  explicit LoaderPictures(AnimationLoader& loader) : loader_(loader) {}
   FrameArray GetFrames(const std::string& id, bool silent) const override;
   bool HasSettingTemplate(const std::string& path) const override;
-  static const LoaderPictures& Instance();
+
+ private:
+  AnimationLoader& loader_;
 };
 
 // ---- Actor specs ------------------------------------------------------------------------------
@@ -89,8 +93,7 @@ std::string str(ActorId id);
 std::string str(const std::string& text);
 
 ActorAnimationSpec GetActorAnimation(const Story& story, int frame, ActorId actor,
-                                     const PictureSource& pictures = LoaderPictures::Instance(),
-                                     const AnimationOptions& options = {});
+                                     const PictureSource& pictures, const AnimationOptions& options = {});
 void FillActorAnimationSpec(ActorAnimationSpec& spec, const Story& story, int frame, ActorId actor,
                             const PictureSource& pictures, const AnimationOptions& options = {});
 void FillActorAnimationAsEmpty(ActorAnimationSpec& spec, const Story& story, int frame);
@@ -106,9 +109,9 @@ std::vector<NamedDetail> Details(const ActorAnimationSpec& spec);
 
 // `layoutSuffix` is the page's "wide3", "ipad6", ...
 SettingAnimationSpec GetSettingSpec(const Story& story, int frame, const std::string& layoutSuffix,
-                                    const PictureSource& pictures = LoaderPictures::Instance());
+                                    const PictureSource& pictures);
 std::string GetSettingToolIcon(Setting setting);
-std::string GetActorToolIcon(ActorId id, const PictureSource& pictures = LoaderPictures::Instance());
+std::string GetActorToolIcon(ActorId id, const PictureSource& pictures);
 
 }  // namespace Animations
 }  // namespace qh::presentation
