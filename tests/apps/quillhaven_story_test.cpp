@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/solver.h"
 #include "levels/campaign.h"
 #include "story/records.h"
+#include "support/story_digests.h"
 #include "support/temp_dir.h"
 #include "util/enum.h"
 #include "util/text.h"
@@ -350,6 +352,36 @@ TEST_F(StoryProgram, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
   EXPECT_EQ(textLines[1].rfind("error line 2: unknown level", 0), 0u) << textLines[1];
   EXPECT_NE(text.err.find("line 3: the arrangement was adjusted"), std::string::npos) << text.err;
   EXPECT_NE(text.err.find("1 frame(s) given"), std::string::npos) << text.err;
+}
+
+// The story digests are taken in-process; the program itself must print the very lines they
+// fold, so that the digests hold its output byte for byte.
+TEST_F(StoryProgram, BatchLogPrintsTheLinesTheStoryDigestsHold) {
+  const auto rows = qh::testing::WinningRowsByLevel(std::string(QH_SOURCE_DIR) + "/tests/data/winning_arrangements.tsv");
+  const auto expected = qh::testing::ReadStoryDigests(std::string(QH_SOURCE_DIR) + "/tests/data/story_digests.tsv");
+  std::string input;
+  std::vector<std::string> levelOfLine;
+  for (const auto& [level, arrangements] : rows)
+    for (const std::string& a : arrangements) {
+      input += level + " " + a + "\n";
+      levelOfLine.push_back(level);
+    }
+  ASSERT_FALSE(levelOfLine.empty());
+  const Result r = Run({"solve", "--batch", "--log"}, input);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto out = r.Lines();
+  ASSERT_EQ(out.size(), levelOfLine.size());
+  std::map<std::string, std::uint64_t> digests;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto [it, fresh] = digests.try_emplace(levelOfLine[i], qh::testing::kFnvStart);
+    it->second = qh::testing::Fnv1a(it->second, out[i] + "\n");
+  }
+  for (const auto& [level, digest] : digests) {
+    SCOPED_TRACE(level);
+    const auto want = expected.find(level);
+    ASSERT_NE(want, expected.end());
+    EXPECT_EQ(qh::testing::Hex(digest), want->second.rowsBatch);
+  }
 }
 
 TEST_F(StoryProgram, FindSearchesHeadlessAndReportsTheExploredStates) {
