@@ -7,9 +7,11 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/solver.h"
 #include "levels/campaign.h"
 #include "levels/solution_finder.h"
+#include "support/arrangement_draw.h"
 
 namespace {
 
@@ -35,42 +37,12 @@ std::vector<const LevelSpec*> SixFrameLevels() {
   return levels;
 }
 
-// As the random finder draws: a setting from the level's pool per frame, then as many slot draws
-// as the setting has slots, a character for each free slot that can hold one.
-StoryConfig Draw(const LevelSpec& spec, levels::FinderRandom& rng) {
-  std::vector<Setting> pool;
-  if (!spec.startingSettings.empty() && spec.startingSettings[0] != Setting::Empty)
-    pool.push_back(spec.startingSettings[0]);
-  std::vector<ActorId> chars;
-  for (const auto& t : spec.toolbox) {
-    if (t.setting != Setting::Empty) pool.push_back(t.setting);
-    if (t.IsActor() && IsCharacter(t.actorid)) chars.push_back(t.actorid);
-  }
-  if (pool.empty()) pool.push_back(Setting::Empty);
-  StoryConfig config = StoryConfig::FromSpec(spec);
-  for (int f = 0; f < spec.frames; ++f) {
-    const Setting s = pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))];
-    config.settings[static_cast<std::size_t>(f)] = s;
-    const int q = story::Solver::GetAnchorQuantity(s);
-    for (int d = 0; d < q && !chars.empty(); ++d) {
-      const int a = rng.Below(q);
-      if (!story::Solver::CanAnchorTypeHoldCharacters(s, a)) continue;
-      const ActorId id = chars[static_cast<std::size_t>(rng.Below(static_cast<int>(chars.size())))];
-      const bool taken = std::any_of(config.placedChars.begin(), config.placedChars.end(), [&](const Actor& p) {
-        return p.frame == f && (p.anchor == a || p.id == id);
-      });
-      if (!taken) config.placedChars.push_back(Actor{id, f, a, false});
-    }
-  }
-  return config;
-}
-
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = [] {
     std::vector<Case> out;
     levels::FinderRandom rng(20261223);
     for (const LevelSpec* spec : SixFrameLevels())
-      for (int i = 0; i < kArrangementsPerLevel; ++i) out.push_back({spec, Draw(*spec, rng)});
+      for (int i = 0; i < kArrangementsPerLevel; ++i) out.push_back({spec, testing::DrawArrangement(*spec, rng)});
     return out;
   }();
   return cases;
@@ -80,33 +52,47 @@ const std::vector<Case>& Cases() {
 void BM_CampaignSolve(benchmark::State& state) {
   const auto& cases = Cases();
   std::size_t i = 0;
+  const std::int64_t allocationsBefore = bench::HeapAllocations();
   for (auto _ : state) {
     const Case& c = cases[i++ % cases.size()];
     Story story = engine::Solver::Solve(c.config, *c.spec);
     benchmark::DoNotOptimize(story.events.size());
   }
   state.counters["arrangements"] = static_cast<double>(cases.size());
+  state.counters["allocs_per_solve"] =
+      static_cast<double>(bench::HeapAllocations() - allocationsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CampaignSolve);
 
-// The median and the slow tail over the arrangements, each solve timed on its own.
+// The median and the slow tail over the arrangements, each solve timed on its own, and the
+// heap allocations of a solve (the returned story's included).
 void BM_CampaignSolveMedian(benchmark::State& state) {
   const auto& cases = Cases();
   std::vector<double> micros;
+  std::vector<std::int64_t> allocations;
   micros.reserve(cases.size());
+  allocations.reserve(cases.size());
   for (auto _ : state) {
     micros.clear();
+    allocations.clear();
     for (const Case& c : cases) {
+      const std::int64_t before = bench::HeapAllocations();
       const auto t0 = std::chrono::steady_clock::now();
-      Story story = engine::Solver::Solve(c.config, *c.spec);
-      benchmark::DoNotOptimize(story.events.size());
+      {
+        Story story = engine::Solver::Solve(c.config, *c.spec);
+        benchmark::DoNotOptimize(story.events.size());
+      }
       micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      allocations.push_back(bench::HeapAllocations() - before);
     }
   }
   std::sort(micros.begin(), micros.end());
+  std::sort(allocations.begin(), allocations.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p90_us"] = micros[micros.size() * 9 / 10];
   state.counters["max_us"] = micros.back();
+  state.counters["allocs_median"] = static_cast<double>(allocations[allocations.size() / 2]);
+  state.counters["allocs_max"] = static_cast<double>(allocations.back());
 }
 BENCHMARK(BM_CampaignSolveMedian)->Unit(benchmark::kMillisecond);
 
