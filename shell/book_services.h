@@ -1,5 +1,5 @@
 // The services the book's controller owns for the whole run and hands to its pages, cutscenes
-// and animations by reference: the pictures, the sounds, the animations' link to both, the
+// and animations by reference: the pictures, the scene templates, the sounds, the animations' link to both, the
 // page's sorting layers, the tuning values and the routines that resume on later frames.
 // Nothing here is a global; a test can make its own.
 #pragma once
@@ -11,6 +11,7 @@
 #include "levelpage/z_layer.h"
 #include "platform/routines.h"
 #include "presentation/animation_loader.h"
+#include "presentation/scene_template.h"
 #include "sound/sound_ids.h"
 #include "sound/sound_manager.h"
 #include "util/tweakable_variables.h"
@@ -27,6 +28,7 @@ class BookServices {
   BookServices& operator=(const BookServices&) = delete;
 
   presentation::AnimationLoader pictures;
+  presentation::SceneTemplateStore templates;  // scene templates read from the resource store
   animation::AnimationServices animations;  // pictures and sounds of this record
   std::unique_ptr<sound::SoundManager> sound;  // made late in start-up; none until then
   levelpage::ZLayer zLayer;
