@@ -42,11 +42,11 @@ void AddActor(ActorId type) { Cur().toolbox.push_back({Setting::Empty, type}); }
 void AddSetting(Setting setting) { Cur().toolbox.push_back({setting, ActorId::None}); }
 
 void AddGoal(const std::string& id, const std::string& description) {
-  Cur().goals.push_back({id, GetChineseTranslation(description)});
+  Cur().goals.push_back({id, GetChineseTranslation(description), description});
 }
 
 void AddSecret(const std::string& id, const std::string& description) {
-  Cur().secrets.push_back({id, description});
+  Cur().secrets.push_back({id, description, description});
 }
 
 void SetMulti(GoalsEvaluator evaluator) {
@@ -104,12 +104,15 @@ void End() {
 }
 
 void BeginChapter(const std::string& chapterTitle, const std::string& header,
-                  std::optional<std::string> illustrationId) {
+                  std::optional<std::string> illustrationId, const std::string& englishChapterTitle,
+                  const std::string& englishHeader) {
   auto& data = Data();
   data.chapterUnderConstruction = std::make_unique<Chapter>();
   data.chapterUnderConstruction->chapterTitle = chapterTitle;
   data.chapterUnderConstruction->headerTitle = header;
   data.chapterUnderConstruction->illustrationId = std::move(illustrationId);
+  data.chapterUnderConstruction->englishChapterTitle = englishChapterTitle;
+  data.chapterUnderConstruction->englishHeaderTitle = englishHeader;
   data.curChapter = data.chapterUnderConstruction.get();
 }
 
@@ -120,14 +123,15 @@ static Chapter& CurChapter() {
   return *chapter;
 }
 
-ChapterLevelEntry& AddLevel(LevelID levelId, const std::string& title, TutorialType tutorial) {
+ChapterLevelEntry& AddLevel(LevelID levelId, const std::string& title, TutorialType tutorial,
+                            const std::string& englishTitle) {
   auto& data = Data();
   auto it = data.levelSpecs.find(levelId);
   if (it == data.levelSpecs.end())
     throw std::out_of_range("AddLevel: level " + util::EnumName(levelId) + " was never defined");
   it->second->tutorial = tutorial;
   Chapter& chapter = CurChapter();
-  chapter.levels.push_back({levelId, title, false});
+  chapter.levels.push_back({levelId, title, false, englishTitle});
   return chapter.levels.back();
 }
 

@@ -50,6 +50,7 @@ const LevelSpec* Find(LevelID id);
 LevelSpec& Begin(LevelID id, int frames);
 void AddActor(ActorId type);
 void AddSetting(Setting setting);
+// The description is written in English; the goal keeps it beside its Chinese translation.
 void AddGoal(const std::string& id, const std::string& description);
 void AddSecret(const std::string& id, const std::string& description);
 void SetMulti(GoalsEvaluator evaluator);
@@ -60,11 +61,14 @@ void SetStartingSettings(const std::vector<Setting>& settings);
 void SetEvalEditor();
 void End();
 
-// Chapter builder.
+// Chapter builder. The English titles are what the English book shows; left empty, it shows the
+// Chinese ones.
 void BeginChapter(const std::string& chapterTitle, const std::string& header,
-                  std::optional<std::string> illustrationId);
+                  std::optional<std::string> illustrationId, const std::string& englishChapterTitle = {},
+                  const std::string& englishHeader = {});
 // Throws std::out_of_range when the level was not defined before.
-ChapterLevelEntry& AddLevel(LevelID levelId, const std::string& title, TutorialType tutorial);
+ChapterLevelEntry& AddLevel(LevelID levelId, const std::string& title, TutorialType tutorial,
+                            const std::string& englishTitle = {});
 void SetStartingChapter();
 void EndChapter();
 void AddSpecialChapter(const std::string& id, bool startingPage);

@@ -581,34 +581,34 @@ void DefineLevels() {
 void DefineChapters(bool tunedForVideoRecording) {
   AddSpecialChapter("intro", true);
 
-  BeginChapter("第一章", "爱与失去", std::string("illustration_map"));
-  AddLevel(LevelID::Demo_FirstLove, "初恋", TutorialType::FirstLevel);
-  AddLevel(LevelID::Demo_Heartbreaks_TwoDeaths, "心碎", TutorialType::DragSettings);
-  AddLevel(LevelID::Demo_Rejected, "被拒之心", TutorialType::None);
-  AddLevel(LevelID::Demo_Heartbreaks_HeartbreakHealed, "治愈之心", TutorialType::None);
+  BeginChapter("第一章", "爱与失去", std::string("illustration_map"), "Chapter One", "Love and Loss");
+  AddLevel(LevelID::Demo_FirstLove, "初恋", TutorialType::FirstLevel, "First Love");
+  AddLevel(LevelID::Demo_Heartbreaks_TwoDeaths, "心碎", TutorialType::DragSettings, "Heartbreak");
+  AddLevel(LevelID::Demo_Rejected, "被拒之心", TutorialType::None, "A Heart Refused");
+  AddLevel(LevelID::Demo_Heartbreaks_HeartbreakHealed, "治愈之心", TutorialType::None, "A Heart Mended");
   EndChapter();
 
-  BeginChapter("第二章", "哥特悲剧", std::string("illustration_arrive"));
-  AddLevel(LevelID::Demo_EveryoneHeartbreaks, "戏剧", TutorialType::ManySolutions);
-  AddLevel(LevelID::Demo_RomeoJuliet_Poison, "毒药", TutorialType::None);
-  AddLevel(LevelID::Demo_Death, "悲剧恋人", TutorialType::None);
-  AddLevel(LevelID::Demo_Heartbreaks_Murder, "男爵一世", TutorialType::TimMurderer);
-  AddLevel(LevelID::Demo_Poison_Murder, "男爵二世", TutorialType::FewerFrames);
+  BeginChapter("第二章", "哥特悲剧", std::string("illustration_arrive"), "Chapter Two", "Gothic Tragedies");
+  AddLevel(LevelID::Demo_EveryoneHeartbreaks, "戏剧", TutorialType::ManySolutions, "Drama");
+  AddLevel(LevelID::Demo_RomeoJuliet_Poison, "毒药", TutorialType::None, "Poison");
+  AddLevel(LevelID::Demo_Death, "悲剧恋人", TutorialType::None, "Star-Crossed Lovers");
+  AddLevel(LevelID::Demo_Heartbreaks_Murder, "男爵一世", TutorialType::TimMurderer, "The Baron, Part One");
+  AddLevel(LevelID::Demo_Poison_Murder, "男爵二世", TutorialType::FewerFrames, "The Baron, Part Two");
   EndChapter();
 
   // The recorded demo tells the same four levels as a different story, in another order.
   if (tunedForVideoRecording) {
-    BeginChapter("演示第九章", "禁忌之恋", std::string("illustration_arrive"));
-    AddLevel(LevelID::Genesis, "罗密欧与朱丽叶", TutorialType::None);
-    AddLevel(LevelID::Demo_Dracula_CureVampirism, "不忠", TutorialType::None);
-    AddLevel(LevelID::Demo_Dracula_Heartbreak, "维特", TutorialType::None);
-    AddLevel(LevelID::Demo_Suitors, "俄狄浦斯", TutorialType::None);
+    BeginChapter("演示第九章", "禁忌之恋", std::string("illustration_arrive"), "Demo Chapter Nine", "Forbidden Love");
+    AddLevel(LevelID::Genesis, "罗密欧与朱丽叶", TutorialType::None, "Romeo and Juliet");
+    AddLevel(LevelID::Demo_Dracula_CureVampirism, "不忠", TutorialType::None, "Infidelity");
+    AddLevel(LevelID::Demo_Dracula_Heartbreak, "维特", TutorialType::None, "Werther");
+    AddLevel(LevelID::Demo_Suitors, "俄狄浦斯", TutorialType::None, "Oedipus");
   } else {
-    BeginChapter("第三章", "怪物", std::string("illustration_stairs"));
-    AddLevel(LevelID::Genesis, "创世纪", TutorialType::None);
-    AddLevel(LevelID::Demo_Dracula_Heartbreak, "吸血鬼一世", TutorialType::None);
-    AddLevel(LevelID::Demo_Dracula_CureVampirism, "吸血鬼二世", TutorialType::None);
-    AddLevel(LevelID::Demo_Suitors, "王冠追求者", TutorialType::None);
+    BeginChapter("第三章", "怪物", std::string("illustration_stairs"), "Chapter Three", "Monsters");
+    AddLevel(LevelID::Genesis, "创世纪", TutorialType::None, "Genesis");
+    AddLevel(LevelID::Demo_Dracula_Heartbreak, "吸血鬼一世", TutorialType::None, "The Vampire, Part One");
+    AddLevel(LevelID::Demo_Dracula_CureVampirism, "吸血鬼二世", TutorialType::None, "The Vampire, Part Two");
+    AddLevel(LevelID::Demo_Suitors, "王冠追求者", TutorialType::None, "Suitors for the Crown");
   }
   EndChapter();
 

@@ -35,6 +35,7 @@ struct ToolSpec {
 struct LevelGoalSpec {
   std::string id;           // unique among the level's goals and secrets together
   std::string description;  // as shown on the goal panel
+  std::string englishDescription = {};  // the designer's own wording; empty for "as description"
 };
 
 // The goal ids a story reached, in the order the evaluator named them.
@@ -85,6 +86,7 @@ struct ChapterLevelEntry {
   LevelID id = LevelID::Invalid;
   std::string title;
   bool locked = false;
+  std::string englishTitle = {};  // empty: the English book shows `title`
 };
 
 struct Chapter {
@@ -94,6 +96,9 @@ struct Chapter {
   std::vector<ChapterLevelEntry> levels;
   bool excludeFromTesting = false;
   bool startingChapter = false;
+  // Empty: the English book shows the Chinese text (the special chapters' titles are ids).
+  std::string englishChapterTitle = {};
+  std::string englishHeaderTitle = {};
 };
 
 }  // namespace qh::levels

@@ -15,65 +15,69 @@ namespace {
 
 using story::Relation;
 
-// A text and, where the video-recording book says it differently, its variant there.
+// A text in both languages and, where the video-recording book says it differently, its
+// variants there.
 struct Named {
-  std::string_view normal;
-  std::string_view video = {};
+  LocalText normal;
+  LocalText video = {};
 
-  std::string_view For(bool tunedForVideoRecording) const {
-    return tunedForVideoRecording && !video.empty() ? video : normal;
+  std::string_view For(Language language, bool tunedForVideoRecording) const {
+    const std::string_view v = video.In(language);
+    return tunedForVideoRecording && !v.empty() ? v : normal.In(language);
   }
 };
 
 struct SettingLabelRow {
   Setting setting;
   Named label;
-  // Rows are written flat, {setting, text[, video text]}, without braces around the text pair.
-  constexpr SettingLabelRow(Setting s, std::string_view normal, std::string_view video = {})
-      : setting(s), label{normal, video} {}
+  // Rows are written flat, {setting, Chinese, English[, video Chinese, video English]}.
+  constexpr SettingLabelRow(Setting s, std::string_view zh, std::string_view en, std::string_view videoZh = {},
+                            std::string_view videoEn = {})
+      : setting(s), label{{zh, en}, {videoZh, videoEn}} {}
 };
 
-// Every setting but Empty, in the order of the vocabulary.
+// Every setting but Empty, in the order of the vocabulary. The English labels are the toolbox's
+// words for a scene, as short as the Chinese ones.
 constexpr SettingLabelRow kSettingLabels[] = {
-    {Setting::Eden, "花园"},
-    {Setting::Affair, "私通"},
-    {Setting::Graveyard, "墓地", "死亡"},
-    {Setting::Throne, "王座"},
-    {Setting::Castle, "城堡"},
-    {Setting::Dungeon, "地牢"},
-    {Setting::Miracle, "复活"},
-    {Setting::Insult, "侮辱"},
-    {Setting::Forgiveness, "宽恕"},
-    {Setting::Report, "报告"},
-    {Setting::Family, "家族"},
-    {Setting::Amnesia, "失忆"},
-    {Setting::Remorse, "悔恨"},
-    {Setting::TimePasses, "时间流逝"},
-    {Setting::Mirror_Room, "镜屋"},
-    {Setting::Poison, "毒药"},
-    {Setting::Lie_Death, "谎言(死亡)"},
-    {Setting::Lie_Slander, "谎言(诽谤)"},
-    {Setting::Crypt, "地穴"},
-    {Setting::Treasure, "宝藏"},
-    {Setting::Fight, "战斗"},
-    {Setting::Gallows, "处刑"},
-    {Setting::GenesisTree, "诱惑"},
-    {Setting::Aging, "衰老"},
-    {Setting::Judgment, "审判"},
-    {Setting::Disguise, "伪装"},
-    {Setting::Marriage, "婚姻", "爱情"},
-    {Setting::Study, "书房"},
-    {Setting::VanHelsing, "教授"},
-    {Setting::LoveDay, "白昼"},
-    {Setting::Dawn, "黎明"},
-    {Setting::LoveNight, "黑夜"},
-    {Setting::PrinceMask, "面具"},
-    {Setting::DragonsLair, "巢穴"},
-    {Setting::Confession, "忏悔"},
-    {Setting::Sickness, "疾病"},
-    {Setting::Knighthood, "骑士册封"},
-    {Setting::Solitude, "孤独"},
-    {Setting::Murder, "谋杀"},
+    {Setting::Eden, "花园", "Garden"},
+    {Setting::Affair, "私通", "Affair"},
+    {Setting::Graveyard, "墓地", "Graveyard", "死亡", "Death"},
+    {Setting::Throne, "王座", "Throne"},
+    {Setting::Castle, "城堡", "Castle"},
+    {Setting::Dungeon, "地牢", "Dungeon"},
+    {Setting::Miracle, "复活", "Resurrection"},
+    {Setting::Insult, "侮辱", "Insult"},
+    {Setting::Forgiveness, "宽恕", "Forgiveness"},
+    {Setting::Report, "报告", "Report"},
+    {Setting::Family, "家族", "Family"},
+    {Setting::Amnesia, "失忆", "Amnesia"},
+    {Setting::Remorse, "悔恨", "Remorse"},
+    {Setting::TimePasses, "时间流逝", "Time Passes"},
+    {Setting::Mirror_Room, "镜屋", "Hall of Mirrors"},
+    {Setting::Poison, "毒药", "Poison"},
+    {Setting::Lie_Death, "谎言(死亡)", "Lie (Death)"},
+    {Setting::Lie_Slander, "谎言(诽谤)", "Lie (Slander)"},
+    {Setting::Crypt, "地穴", "Crypt"},
+    {Setting::Treasure, "宝藏", "Treasure"},
+    {Setting::Fight, "战斗", "Duel"},
+    {Setting::Gallows, "处刑", "Execution"},
+    {Setting::GenesisTree, "诱惑", "Temptation"},
+    {Setting::Aging, "衰老", "Old Age"},
+    {Setting::Judgment, "审判", "Judgment"},
+    {Setting::Disguise, "伪装", "Disguise"},
+    {Setting::Marriage, "婚姻", "Marriage", "爱情", "Love"},
+    {Setting::Study, "书房", "Study"},
+    {Setting::VanHelsing, "教授", "Professor"},
+    {Setting::LoveDay, "白昼", "Day"},
+    {Setting::Dawn, "黎明", "Dawn"},
+    {Setting::LoveNight, "黑夜", "Night"},
+    {Setting::PrinceMask, "面具", "Mask"},
+    {Setting::DragonsLair, "巢穴", "Dragon's Lair"},
+    {Setting::Confession, "忏悔", "Confession"},
+    {Setting::Sickness, "疾病", "Sickness"},
+    {Setting::Knighthood, "骑士册封", "Knighting"},
+    {Setting::Solitude, "孤独", "Solitude"},
+    {Setting::Murder, "谋杀", "Murder"},
 };
 static_assert(std::size(kSettingLabels) == util::EnumCount<Setting>() - 1);
 
@@ -87,46 +91,86 @@ static_assert(SettingLabelsInOrder());
 struct CharacterNameRow {
   ActorId id;
   Named name;
-  constexpr CharacterNameRow(ActorId who, std::string_view normal, std::string_view video = {})
-      : id(who), name{normal, video} {}
+  constexpr CharacterNameRow(ActorId who, std::string_view zh, std::string_view en, std::string_view videoZh = {},
+                             std::string_view videoEn = {})
+      : id(who), name{{zh, en}, {videoZh, videoEn}} {}
 };
 
+// Every character, in the order of the vocabulary. A character without a Chinese name is shown
+// in the Chinese book by its member name in lower case ("king"); the English book names them all.
 constexpr CharacterNameRow kCharacterNames[] = {
-    {ActorId::Princess, "公爵夫人"}, {ActorId::Queen, "女王"},
-    {ActorId::Knight, "骑士"},       {ActorId::Romeo, "罗密欧"},
-    {ActorId::Juliet, "朱丽叶"},     {ActorId::Merchant, "商人"},
-    {ActorId::Memento, "伦纳德"},    {ActorId::Dracula, "德古拉"},
-    {ActorId::AdamGen, "亚当"},      {ActorId::EveGen, "夏娃"},
-    {ActorId::Edgar, "埃德加"},      {ActorId::Ligeia, "莉吉娅"},
-    {ActorId::Eleonora, "埃莉诺拉"}, {ActorId::Mina, "米娜"},
-    {ActorId::VanHelsing, "范海辛"}, {ActorId::Jonathan, "乔纳森"},
-    {ActorId::Tim, "男爵", "反派"},  {ActorId::Maid, "玛丽亚"},
-    {ActorId::Prince, "侍从"},       {ActorId::Elizabeth, "伊丽莎白"},
-    {ActorId::Bernard, "伯纳德"},    {ActorId::Albert, "阿尔伯特"},
-    {ActorId::Cecilia, "塞西莉亚"},  {ActorId::Delila, "黛利拉"},
-    {ActorId::Casanova, "卡萨诺瓦"},
+    {ActorId::Princess, "公爵夫人", "Duchess"},
+    {ActorId::King, "", "King"},
+    {ActorId::Executioner, "", "Executioner"},
+    {ActorId::Queen, "女王", "Queen"},
+    {ActorId::Knight, "骑士", "Knight"},
+    {ActorId::Quasi, "", "Quasi"},
+    {ActorId::Romeo, "罗密欧", "Romeo"},
+    {ActorId::Juliet, "朱丽叶", "Juliet"},
+    {ActorId::Merchant, "商人", "Merchant"},
+    {ActorId::Memento, "伦纳德", "Leonard"},
+    {ActorId::Othello, "", "Othello"},
+    {ActorId::Iago, "", "Iago"},
+    {ActorId::Priest, "", "Priest"},
+    {ActorId::Dracula, "德古拉", "Dracula"},
+    {ActorId::AdamGen, "亚当", "Adam"},
+    {ActorId::EveGen, "夏娃", "Eve"},
+    {ActorId::Snake, "", "Serpent"},
+    {ActorId::Dragon, "", "Dragon"},
+    {ActorId::Edgar, "埃德加", "Edgar"},
+    {ActorId::Ligeia, "莉吉娅", "Ligeia"},
+    {ActorId::Eleonora, "埃莉诺拉", "Eleonora"},
+    {ActorId::Mina, "米娜", "Mina"},
+    {ActorId::VanHelsing, "范海辛", "Van Helsing"},
+    {ActorId::Jonathan, "乔纳森", "Jonathan"},
+    {ActorId::Tim, "男爵", "Baron", "反派", "Villain"},
+    {ActorId::Eve, "", "Eve"},
+    {ActorId::Adam, "", "Adam"},
+    {ActorId::Maid, "玛丽亚", "Maria"},
+    {ActorId::Prince, "侍从", "Squire"},
+    {ActorId::Mary, "", "Mary"},
+    {ActorId::Lucas, "", "Lucas"},
+    {ActorId::Elizabeth, "伊丽莎白", "Elizabeth"},
+    {ActorId::Bernard, "伯纳德", "Bernard"},
+    {ActorId::Albert, "阿尔伯特", "Albert"},
+    {ActorId::Bennett, "", "Bennett"},
+    {ActorId::Cecilia, "塞西莉亚", "Cecilia"},
+    {ActorId::Delila, "黛利拉", "Delila"},
+    {ActorId::Thief, "", "Thief"},
+    {ActorId::Casanova, "卡萨诺瓦", "Casanova"},
 };
+
+constexpr bool CharacterNamesInOrder() {
+  for (std::size_t i = 1; i < std::size(kCharacterNames); ++i)
+    if (kCharacterNames[i - 1].id >= kCharacterNames[i].id) return false;
+  return true;
+}
+static_assert(CharacterNamesInOrder());
+
+constexpr LocalText kPrinceDossier{"生性风流但占有欲极强", "A flirt by nature, yet fiercely possessive"};
 
 struct FamilyBalloonRow {
   Relation relation;
-  std::string_view male;
-  std::string_view female;
+  LocalText male;
+  LocalText female;
 };
 
 // Relations without a row of their own (great-grandparents and the like) use the None row.
 constexpr FamilyBalloonRow kFamilyBalloons[] = {
-    {Relation::Child, "我是你的<b>儿子</b>", "我是你的<b>女儿</b>"},
-    {Relation::Parent, "我是你的<b>父亲</b>", "我是你的<b>母亲</b>"},
-    {Relation::Sibling, "我是你的<b>兄弟</b>", "我是你的<b>姐妹</b>"},
-    {Relation::Uncle, "我是你的<b>叔叔</b>", "我是你的<b>阿姨</b>"},
-    {Relation::Cousin, "我是你的<b>表亲</b>", "我是你的<b>表亲</b>"},
-    {Relation::Niece, "我是你的<b>侄子</b>", "我是你的<b>侄女</b>"},
-    {Relation::GParent, "我是你的<b>祖父</b>", "我是你的<b>祖母</b>"},
-    {Relation::GChild, "我是你的<b>孙子</b>", "我是你的<b>孙女</b>"},
-    {Relation::None, "我是你的<b>亲戚</b>", "我是你的<b>亲戚</b>"},
+    {Relation::Child, {"我是你的<b>儿子</b>", "I am your <b>son</b>"}, {"我是你的<b>女儿</b>", "I am your <b>daughter</b>"}},
+    {Relation::Parent, {"我是你的<b>父亲</b>", "I am your <b>father</b>"}, {"我是你的<b>母亲</b>", "I am your <b>mother</b>"}},
+    {Relation::Sibling, {"我是你的<b>兄弟</b>", "I am your <b>brother</b>"}, {"我是你的<b>姐妹</b>", "I am your <b>sister</b>"}},
+    {Relation::Uncle, {"我是你的<b>叔叔</b>", "I am your <b>uncle</b>"}, {"我是你的<b>阿姨</b>", "I am your <b>aunt</b>"}},
+    {Relation::Cousin, {"我是你的<b>表亲</b>", "I am your <b>cousin</b>"}, {"我是你的<b>表亲</b>", "I am your <b>cousin</b>"}},
+    {Relation::Niece, {"我是你的<b>侄子</b>", "I am your <b>nephew</b>"}, {"我是你的<b>侄女</b>", "I am your <b>niece</b>"}},
+    {Relation::GParent, {"我是你的<b>祖父</b>", "I am your <b>grandfather</b>"},
+     {"我是你的<b>祖母</b>", "I am your <b>grandmother</b>"}},
+    {Relation::GChild, {"我是你的<b>孙子</b>", "I am your <b>grandson</b>"},
+     {"我是你的<b>孙女</b>", "I am your <b>granddaughter</b>"}},
+    {Relation::None, {"我是你的<b>亲戚</b>", "I am your <b>kin</b>"}, {"我是你的<b>亲戚</b>", "I am your <b>kin</b>"}},
 };
 
-constexpr std::string_view kUnknownRelativeBalloon = "我是你的(父母)";
+constexpr LocalText kUnknownRelativeBalloon{"我是你的(父母)", "I am your (parent)"};
 
 struct TranslationRow {
   std::string_view english;
@@ -231,25 +275,43 @@ static_assert(std::size(kGoalTranslations) == 88);
 namespace Texts {
 
 std::optional<std::string> SettingLabel(Setting setting, bool tunedForVideoRecording) {
+  return SettingLabel(setting, Language::zh, tunedForVideoRecording);
+}
+
+std::optional<std::string> SettingLabel(Setting setting, Language language, bool tunedForVideoRecording) {
   for (const SettingLabelRow& row : kSettingLabels)
-    if (row.setting == setting) return std::string(row.label.For(tunedForVideoRecording));
+    if (row.setting == setting) return std::string(row.label.For(language, tunedForVideoRecording));
   return std::nullopt;
 }
 
 std::string DefaultCharacterName(ActorId id, bool tunedForVideoRecording) {
-  for (const CharacterNameRow& row : kCharacterNames)
-    if (row.id == id) return std::string(row.name.For(tunedForVideoRecording));
+  return DefaultCharacterName(id, Language::zh, tunedForVideoRecording);
+}
+
+std::string DefaultCharacterName(ActorId id, Language language, bool tunedForVideoRecording) {
+  for (const CharacterNameRow& row : kCharacterNames) {
+    if (row.id != id) continue;
+    // The Chinese book never had names for some of the cast; it keeps calling them as before.
+    if (language == Language::zh && row.name.normal.zh.empty()) break;
+    return std::string(row.name.For(language, tunedForVideoRecording));
+  }
   std::string name = util::EnumName(id);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name;
 }
 
-std::string CharacterDossier(ActorId id) {
-  return id == ActorId::Prince ? "生性风流但占有欲极强" : "";
+std::string CharacterDossier(ActorId id) { return CharacterDossier(id, Language::zh); }
+
+std::string CharacterDossier(ActorId id, Language language) {
+  return id == ActorId::Prince ? std::string(kPrinceDossier.In(language)) : "";
 }
 
 std::string FamilyBalloonText(Relation relationOfSpeakerToListener, bool speakerIsMale) {
+  return FamilyBalloonText(relationOfSpeakerToListener, speakerIsMale, Language::zh);
+}
+
+std::string FamilyBalloonText(Relation relationOfSpeakerToListener, bool speakerIsMale, Language language) {
   auto rowOf = [](Relation relation) -> const FamilyBalloonRow* {
     for (const FamilyBalloonRow& row : kFamilyBalloons)
       if (row.relation == relation) return &row;
@@ -257,17 +319,43 @@ std::string FamilyBalloonText(Relation relationOfSpeakerToListener, bool speaker
   };
   const FamilyBalloonRow* row = rowOf(relationOfSpeakerToListener);
   if (!row) row = rowOf(Relation::None);
-  return std::string(speakerIsMale ? row->male : row->female);
+  return std::string((speakerIsMale ? row->male : row->female).In(language));
 }
 
 std::string FamilyBalloon(const story::Story& story, int frame, ActorId source, ActorId target) {
-  if (source == ActorId::None || target == ActorId::None)
-    return std::string(kUnknownRelativeBalloon);
+  return FamilyBalloon(story, frame, source, target, Language::zh);
+}
+
+std::string FamilyBalloon(const story::Story& story, int frame, ActorId source, ActorId target,
+                          Language language) {
+  if (source == ActorId::None || target == ActorId::None) return std::string(kUnknownRelativeBalloon.In(language));
   std::string text =
       FamilyBalloonText(engine::Solver::RelationBetween(story, frame, source, target),
-                        engine::Solver::GetGender(source) == story::Gender::Male);
+                        engine::Solver::GetGender(source) == story::Gender::Male, language);
   if (story::Solver::HasEvent(story, frame, story::ET::Shocked_By, source, target)) text += "!";
   return text;
+}
+
+namespace {
+const std::string& EnglishOr(const std::string& english, const std::string& chinese, Language language) {
+  return language == Language::en && !english.empty() ? english : chinese;
+}
+}  // namespace
+
+const std::string& GoalDescription(const LevelGoalSpec& goal, Language language) {
+  return EnglishOr(goal.englishDescription, goal.description, language);
+}
+
+const std::string& ChapterTitle(const Chapter& chapter, Language language) {
+  return EnglishOr(chapter.englishChapterTitle, chapter.chapterTitle, language);
+}
+
+const std::string& ChapterHeader(const Chapter& chapter, Language language) {
+  return EnglishOr(chapter.englishHeaderTitle, chapter.headerTitle, language);
+}
+
+const std::string& LevelTitle(const ChapterLevelEntry& entry, Language language) {
+  return EnglishOr(entry.englishTitle, entry.title, language);
 }
 
 }  // namespace Texts

@@ -22,7 +22,7 @@ const PageSpec* BookPages::Spec(int pageIndex) const {
 
 std::unique_ptr<Page> BookPages::MakePage(const PageSpec& spec, platform::SceneObject& root) {
   switch (spec.kind) {
-    case PageKind::Title: return std::make_unique<TitlePage>(root);
+    case PageKind::Title: return std::make_unique<TitlePage>(root, services_.language);
     default:
       // Only the title page exists yet; the list holds no other kind.
       platform::LogError("no page of kind " + util::EnumName(spec.kind) + " can be made yet");

@@ -1,7 +1,7 @@
 // The services the book's controller owns for the whole run and hands to its pages, cutscenes
-// and animations by reference: the pictures, the scene templates, the sounds, the animations' link to both, the
-// page's sorting layers, the tuning values and the routines that resume on later frames.
-// Nothing here is a global; a test can make its own.
+// and animations by reference: the pictures, the scene templates, the sounds, the animations'
+// link to both, the page's sorting layers, the tuning values, the routines that resume on later
+// frames and the language the book is read in. Nothing here is a global; a test can make its own.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "animation/game_animation.h"
 #include "levelpage/z_layer.h"
+#include "levels/language.h"
 #include "platform/routines.h"
 #include "presentation/animation_loader.h"
 #include "presentation/scene_template.h"
@@ -34,6 +35,9 @@ class BookServices {
   levelpage::ZLayer zLayer;
   util::TweakableVariables vars;
   platform::RoutineRunner routines;
+  // The player's choice from the settings. A page reads it when it is made and shows every text
+  // in it (levels::Texts for the book's texts, levels::LocalText for its own).
+  levels::Language language = levels::kDefaultLanguage;
 
   // Through the sound manager; nothing before it exists.
   void PlaySound(const std::string& id) {

@@ -138,6 +138,7 @@ void Quillhaven::Start() {
   CreateScreenMetrics();
   FitCameraToScreen();
   LoadSettings(settingsPath, settings, [this](bool fullScreen) { ApplyScreen(fullScreen); });
+  services.language = settings.language;
   CreatePageTextures();
   services.pictures.Load(768);
   // The progress is checked against the levels, so the campaign comes first.
@@ -395,6 +396,11 @@ void Quillhaven::EraseSavegameKeepingABackup() {
     LogMessage("SaveGame kept as " + key + " before erasing");
   }
   EraseSavegame(*prefs, savegame, solvedLevelsMainGoals, solvedLevelsSecretGoals);
+}
+
+void Quillhaven::SetLanguage(levels::Language language) {
+  settings.language = language;
+  services.language = language;
 }
 
 void RunEngineFrame(Quillhaven& game) {

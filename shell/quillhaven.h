@@ -156,6 +156,8 @@ class Quillhaven {
   // in the stored preferences, so an erase by mistake can be undone by hand. When that copy
   // cannot be written nothing is erased.
   void EraseSavegameKeepingABackup();
+  // The book's language from now on: pages made after this read it. Writes nothing to disk.
+  void SetLanguage(levels::Language language);
 
   // Developer screenshot requested this frame (key S); the main loop writes it after Render.
   std::string pendingScreenshotPath;

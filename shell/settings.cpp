@@ -51,10 +51,11 @@ std::string SettingsToJson(const SettingsData& settings) {
   j["fullScreen"] = settings.fullScreen;
   j["musicVolume"] = ShortestDouble(settings.musicVolume);
   j["sfxVolume"] = ShortestDouble(settings.sfxVolume);
+  j["language"] = std::string(levels::LanguageCode(settings.language));
   return j.dump(4) + "\n";
 }
 
-std::optional<SettingsData> SettingsFromJson(std::string_view text, std::string* error) {
+std::optional<SettingsData> SettingsFromJson(std::string_view text, std::string* error, std::string* warning) {
   const auto fail = [&](std::string why) -> std::optional<SettingsData> {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -77,6 +78,15 @@ std::optional<SettingsData> SettingsFromJson(std::string_view text, std::string*
   if (auto it = j.find("sfxVolume"); it != j.end()) {
     if (!it->is_number()) return fail("\"sfxVolume\" is not a number");
     s.sfxVolume = ClampVolume(it->get<double>(), s.sfxVolume);
+  }
+  if (auto it = j.find("language"); it != j.end()) {
+    const auto language = it->is_string() ? levels::LanguageFromCode(it->get<std::string>()) : std::nullopt;
+    if (language) {
+      s.language = *language;
+    } else if (warning) {
+      *warning = "\"language\" " + it->dump() + " is not a language of the game (zh or en); using " +
+                 std::string(levels::LanguageCode(s.language));
+    }
   }
   s.version = SettingsFileVersion;  // whatever the file said: it is rewritten in this version
   return s;
@@ -102,12 +112,14 @@ void LoadSettings(const fs::path& settingsPath, SettingsData& settings, const Ap
     if (!ec && size <= kMaxSettingsFileSize) text = platform::ReadWholeFile(settingsPath);
     std::string why = ec || size <= kMaxSettingsFileSize ? "" : "is too large for a settings file";
     std::optional<SettingsData> parsed;
+    std::string warning;
     if (text) {
-      parsed = SettingsFromJson(*text, &why);
+      parsed = SettingsFromJson(*text, &why, &warning);
       if (!parsed) why = "is unusable (" + why + ")";
     }
     if (parsed) {
       loaded = *parsed;
+      if (!warning.empty()) platform::LogWarning(name + ": " + warning);
     } else if (why.empty()) {
       // Not readable at all: leave it where it is for the player to fix.
       platform::LogWarning(name + " cannot be read; using the default settings");

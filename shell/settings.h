@@ -1,16 +1,19 @@
-// The player's display and volume settings and their file, DATA_DIR/settings.json:
+// The player's display, volume and language settings and their file, DATA_DIR/settings.json:
 //
 //   {
 //       "version": 4,
 //       "fullScreen": true,
 //       "musicVolume": 0.5,
-//       "sfxVolume": 1.0
+//       "sfxVolume": 1.0,
+//       "language": "zh"
 //   }
 //
 // A file that is missing gives the defaults. One that is not valid JSON, or holds a value of the
 // wrong type, also gives the defaults, with a logged warning, and is renamed aside
 // (settings.json.unreadable-<time>) so the player can still see what it said. Volumes are
-// clamped to [0, 2] when read. Writes are atomic.
+// clamped to [0, 2] when read. The language came later than the other keys: a file without it
+// reads as Chinese, and a language the game does not know ("fr", 3) falls back to Chinese with a
+// warning but keeps the file's other values. Writes are atomic.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "levels/language.h"
 
 namespace qh::shell {
 
@@ -28,6 +33,7 @@ struct SettingsData {
   bool fullScreen = true;
   float musicVolume = 0.5f;  // 0..2
   float sfxVolume = 1.0f;    // 0..2
+  levels::Language language = levels::kDefaultLanguage;
   bool operator==(const SettingsData&) const = default;
 };
 
@@ -50,11 +56,14 @@ using ApplyScreen = std::function<void(bool fullScreen)>;
 
 std::filesystem::path SettingsPath(const std::filesystem::path& dataDir);
 
-// The file's text: the four keys in order, pretty-printed.
+// The file's text: the five keys in order, pretty-printed.
 std::string SettingsToJson(const SettingsData& settings);
 // Nullopt when the text is not a JSON object or a known key has the wrong type (`error` says
 // which). Missing keys keep their defaults; volumes are clamped to [0, 2]; version becomes 4.
-std::optional<SettingsData> SettingsFromJson(std::string_view text, std::string* error = nullptr);
+// An unknown language is no reason to refuse the rest: it reads as the default and `warning`
+// says what was there.
+std::optional<SettingsData> SettingsFromJson(std::string_view text, std::string* error = nullptr,
+                                             std::string* warning = nullptr);
 
 // Changes the screen only when forced or when full screen changes, then stores the volumes.
 // Writes nothing to disk.

@@ -7,6 +7,10 @@ namespace qh::shell {
 
 bool IsSettingsChapter(const levels::Chapter& chapter) { return chapter.chapterTitle == "settings"; }
 
+std::string SettingsPageView::LanguageText() const {
+  return language == levels::Language::en ? "language: English / 中文" : "语言：中文 / English";
+}
+
 SettingsPage::SettingsPage(SettingsPageHost& host, const SettingsPageLayout& layout) : host_(host), layout_(layout) {
   Refresh();
 }
@@ -24,6 +28,7 @@ void SettingsPage::Refresh() {
   view_.musicBarScaleX = s.musicVolume;
   view_.sfxBarScaleX = s.sfxVolume;
   view_.fullScreenText = std::string("full screen ") + (s.fullScreen ? "on" : "off");
+  view_.language = s.language;
 }
 
 void SettingsPage::Update(const QuillhavenInput& input, float) {
@@ -36,6 +41,11 @@ void SettingsPage::Update(const SettingsPageInput& input) {
   if (input.mouseJustPressed && layout_.fullScreen.bounds.Contains(p)) {
     const SettingsData s = host_.Settings();
     host_.UpdateSettings(!s.fullScreen, s.musicVolume, s.sfxVolume, false);
+    host_.SaveSettings();
+  }
+  if (input.mouseJustPressed && layout_.language.bounds.Contains(p)) {
+    const int next = (static_cast<int>(host_.Settings().language) + 1) % util::EnumCount<levels::Language>();
+    host_.SetLanguage(static_cast<levels::Language>(next));
     host_.SaveSettings();
   }
   if (input.mousePressed) {

@@ -1,5 +1,7 @@
 #include "shell/title_page.h"
 
+#include <string>
+
 namespace qh::shell {
 
 namespace {
@@ -7,9 +9,11 @@ namespace {
 // Ink on paper: the page's own brown, not black.
 constexpr util::Color kInk{0.3f, 0.2f, 0.12f, 1};
 
+constexpr levels::LocalText kSubtitle{"故事之书", "A Book of Stories"};
+
 }  // namespace
 
-TitlePage::TitlePage(platform::SceneObject& root) {
+TitlePage::TitlePage(platform::SceneObject& root, levels::Language language) {
   // On the right-hand page, where a reader looks first.
   platform::SceneObject& title = root.AddChild("title");
   title.localPosition = {0.846f, 0.25f, 0};
@@ -18,7 +22,7 @@ TitlePage::TitlePage(platform::SceneObject& root) {
   t.color = kInk;
   platform::SceneObject& subtitle = root.AddChild("subtitle");
   subtitle.localPosition = {0.846f, -0.05f, 0};
-  platform::TextRenderer& s = subtitle.AddText("故事之书");
+  platform::TextRenderer& s = subtitle.AddText(std::string(kSubtitle.In(language)));
   s.characterSize = 0.14f;
   s.color = kInk;
 }

@@ -7,6 +7,7 @@
 #include "levels/campaign.h"
 #include "story/records.h"
 #include "story/vocabulary.h"
+#include "support/text_checks.h"
 #include "util/enum.h"
 
 namespace qh::levels {
@@ -27,11 +28,7 @@ class Catalogue : public ::testing::Test {
   }
 };
 
-bool IsAscii(const std::string& text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
+using qh::testing::IsAscii;
 
 TEST_F(Catalogue, DefinesSeventyTwoLevelsInDefinitionOrder) {
   const CampaignData& data = Campaign::Data();

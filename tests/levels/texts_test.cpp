@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "levels/campaign.h"
 #include "support/story_builder.h"
+#include "support/text_checks.h"
 #include "util/enum.h"
 
 namespace qh::levels {
 namespace {
 
+using qh::testing::IsAscii;
 using qh::testing::StoryBuilder;
 using story::Relation;
 using story::Setting;
@@ -161,6 +166,146 @@ TEST(Texts, GoalTranslationsAreExactLookups) {
     SCOPED_TRACE(c.english);
     EXPECT_EQ(Campaign::GetChineseTranslation(c.english), c.stored);
   }
+}
+
+// --- The English book ---------------------------------------------------------------------------
+
+TEST(EnglishTexts, EverySettingAndCharacterHasItsOwnEnglishWord) {
+  // The Chinese overloads are the default: a caller that names no language keeps reading Chinese.
+  for (Setting s : util::EnumValues<Setting>()) {
+    SCOPED_TRACE(util::EnumName(s));
+    EXPECT_EQ(Texts::SettingLabel(s, Language::zh), Texts::SettingLabel(s));
+    EXPECT_EQ(Texts::SettingLabel(s, Language::zh, true), Texts::SettingLabel(s, true));
+    const auto english = Texts::SettingLabel(s, Language::en);
+    if (s == Setting::Empty) {
+      EXPECT_FALSE(english.has_value());
+      continue;
+    }
+    ASSERT_TRUE(english.has_value());
+    EXPECT_FALSE(english->empty());
+    EXPECT_TRUE(IsAscii(*english)) << *english;
+  }
+  std::set<std::string> names;
+  for (ActorId id : util::EnumValues<ActorId>()) {
+    SCOPED_TRACE(util::EnumName(id));
+    EXPECT_EQ(Texts::DefaultCharacterName(id, Language::zh), Texts::DefaultCharacterName(id));
+    EXPECT_EQ(Texts::DefaultCharacterName(id, Language::zh, true), Texts::DefaultCharacterName(id, true));
+    if (!story::Solver::IsCharacter(id)) continue;
+    const std::string english = Texts::DefaultCharacterName(id, Language::en);
+    EXPECT_TRUE(IsAscii(english)) << english;
+    // A written name, not the member-name fallback: it starts with a capital.
+    ASSERT_FALSE(english.empty());
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(english[0]))) << english;
+    names.insert(english);
+  }
+  // The two pairs of Adam and Eve are the only characters who share a name.
+  EXPECT_EQ(names.size(), 37u);
+}
+
+TEST(EnglishTexts, NamesLabelsAndDossiers) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> got;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"graveyard", Texts::SettingLabel(Setting::Graveyard, Language::en), "Graveyard"},
+      {"graveyard on video", Texts::SettingLabel(Setting::Graveyard, Language::en, true), "Death"},
+      {"marriage on video", Texts::SettingLabel(Setting::Marriage, Language::en, true), "Love"},
+      {"mirror room on video", Texts::SettingLabel(Setting::Mirror_Room, Language::en, true), "Hall of Mirrors"},
+      {"lie", Texts::SettingLabel(Setting::Lie_Slander, Language::en), "Lie (Slander)"},
+      {"the baron", Texts::DefaultCharacterName(ActorId::Tim, Language::en), "Baron"},
+      {"the baron on video", Texts::DefaultCharacterName(ActorId::Tim, Language::en, true), "Villain"},
+      {"the maid", Texts::DefaultCharacterName(ActorId::Maid, Language::en), "Maria"},
+      // The Chinese book never named the King; the English one does.
+      {"the king", Texts::DefaultCharacterName(ActorId::King, Language::en), "King"},
+      {"the king in Chinese", Texts::DefaultCharacterName(ActorId::King, Language::zh), "king"},
+      {"a prop", Texts::DefaultCharacterName(ActorId::Grave, Language::en), "grave"},
+      {"the squire's dossier", Texts::CharacterDossier(ActorId::Prince, Language::en),
+       "A flirt by nature, yet fiercely possessive"},
+      {"nobody else's", Texts::CharacterDossier(ActorId::Tim, Language::en), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.got, c.want);
+  }
+}
+
+TEST(EnglishTexts, FamilyBalloons) {
+  struct Case {
+    Relation relation;
+    bool male;
+    std::string text;
+  };
+  const Case cases[] = {
+      {Relation::Child, false, "I am your <b>daughter</b>"},
+      {Relation::Niece, true, "I am your <b>nephew</b>"},
+      {Relation::GParent, false, "I am your <b>grandmother</b>"},
+      {Relation::GGChild, true, "I am your <b>kin</b>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(util::EnumName(c.relation) + (c.male ? " male" : " female"));
+    EXPECT_EQ(Texts::FamilyBalloonText(c.relation, c.male, Language::en), c.text);
+  }
+  auto parent = [](story::Event& e) { e.familyRelation = Relation::Parent; };
+  const story::Story s = StoryBuilder({Setting::Family})
+                             .Log({{0, story::ET::Declare_Relatives, ActorId::King, ActorId::Juliet, parent},
+                                   {0, story::ET::Shocked_By, ActorId::Juliet, ActorId::King}})
+                             .Build();
+  EXPECT_EQ(Texts::FamilyBalloon(s, 0, ActorId::Juliet, ActorId::King, Language::en), "I am your <b>daughter</b>!");
+  EXPECT_EQ(Texts::FamilyBalloon(s, 0, ActorId::King, ActorId::Juliet, Language::en), "I am your <b>father</b>");
+  EXPECT_EQ(Texts::FamilyBalloon(s, 0, ActorId::None, ActorId::King, Language::en), "I am your (parent)");
+}
+
+TEST(EnglishTexts, TheCampaignReadsInEnglishWhereItWasWrittenSo) {
+  for (bool video : {false, true}) {
+    SCOPED_TRACE(video ? "video-recording book" : "book");
+    Campaign::LoadSpecs(video);
+    for (const Chapter& chapter : Campaign::Data().chapters) {
+      SCOPED_TRACE(chapter.chapterTitle);
+      EXPECT_EQ(&Texts::ChapterTitle(chapter, Language::zh), &chapter.chapterTitle);
+      EXPECT_EQ(&Texts::ChapterHeader(chapter, Language::zh), &chapter.headerTitle);
+      const std::string& title = Texts::ChapterTitle(chapter, Language::en);
+      const std::string& header = Texts::ChapterHeader(chapter, Language::en);
+      EXPECT_TRUE(IsAscii(title) && IsAscii(header)) << title << " / " << header;
+      // The special chapters are known by their titles; those stay what they are.
+      if (!chapter.illustrationId) {
+        EXPECT_EQ(title, chapter.chapterTitle);
+      }
+      for (const ChapterLevelEntry& entry : chapter.levels) {
+        EXPECT_EQ(Texts::LevelTitle(entry, Language::zh), entry.title);
+        const std::string& english = Texts::LevelTitle(entry, Language::en);
+        EXPECT_FALSE(english.empty());
+        EXPECT_TRUE(IsAscii(english)) << entry.title << ": " << english;
+      }
+    }
+  }
+  for (const auto& spec : Campaign::Data().levels) {
+    SCOPED_TRACE(util::EnumName(spec->id));
+    for (const LevelGoalSpec& goal : spec->goals) {
+      EXPECT_EQ(Texts::GoalDescription(goal, Language::zh), goal.description);
+      // The English is the catalogue's own text: the one the Chinese was translated from.
+      const std::string& english = Texts::GoalDescription(goal, Language::en);
+      EXPECT_TRUE(IsAscii(english)) << english;
+      EXPECT_EQ(Campaign::GetChineseTranslation(english), goal.description) << english;
+    }
+    for (const LevelGoalSpec& secret : spec->secrets) {
+      EXPECT_EQ(Texts::GoalDescription(secret, Language::en), secret.description);
+      EXPECT_EQ(Texts::GoalDescription(secret, Language::zh), secret.description);
+    }
+  }
+  Campaign::Reset();
+}
+
+TEST(EnglishTexts, ARecordWithoutEnglishShowsItsChineseText) {
+  // Test campaigns and older builders fill only the Chinese; the English book must not go blank.
+  const LevelGoalSpec goal{"g", "心碎"};
+  const ChapterLevelEntry entry{LevelID::Envy, "嫉妒", false};
+  const Chapter chapter{"第一章", "爱与失去", std::nullopt, {}, false, false};
+  EXPECT_EQ(Texts::GoalDescription(goal, Language::en), "心碎");
+  EXPECT_EQ(Texts::LevelTitle(entry, Language::en), "嫉妒");
+  EXPECT_EQ(Texts::ChapterTitle(chapter, Language::en), "第一章");
+  EXPECT_EQ(Texts::ChapterHeader(chapter, Language::en), "爱与失去");
 }
 
 }  // namespace

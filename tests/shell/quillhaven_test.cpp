@@ -123,6 +123,23 @@ TEST_F(ControllerTest, StartsClosedAndAClickOnTheBookOpensItOntoAPage) {
   EXPECT_LT(lowest, 0.5f);
 }
 
+TEST_F(ControllerTest, TheBookIsReadInTheSettingsLanguageAndASwitchReachesTheNextPage) {
+  fs::create_directories(dataDir);
+  std::ofstream(SettingsPath(dataDir)) << R"({"version": 4, "fullScreen": false, "language": "en"})";
+  Quillhaven& g = StartGame();
+  EXPECT_EQ(g.settings.language, levels::Language::en);
+  EXPECT_EQ(g.services.language, levels::Language::en);
+  const auto subtitle = [&] {
+    g.pages.GoToPageImmediate(g.pages.defaultStartingPageIndex, true);
+    platform::SceneObject* o = g.scene2d.Find("subtitle");
+    return o && o->text ? o->text->text : std::string("(none)");
+  };
+  EXPECT_EQ(subtitle(), "A Book of Stories");
+  g.SetLanguage(levels::Language::zh);
+  EXPECT_EQ(g.settings.language, levels::Language::zh);
+  EXPECT_EQ(subtitle(), "故事之书");
+}
+
 TEST_F(ControllerTest, ThePointerOnAnOpenPageGivesItsPageCoordinates) {
   Quillhaven& g = StartGame();
   Frames(2);

@@ -18,13 +18,14 @@ using platform::LogLevel;
 using qh::testing::LogCapture;
 using qh::testing::TempDir;
 
-TEST(SettingsFile, WritesTheFourKeysInOrder) {
+TEST(SettingsFile, WritesTheKeysInOrder) {
   EXPECT_EQ(SettingsToJson(SettingsData{}),
             "{\n"
             "    \"version\": 4,\n"
             "    \"fullScreen\": true,\n"
             "    \"musicVolume\": 0.5,\n"
-            "    \"sfxVolume\": 1.0\n"
+            "    \"sfxVolume\": 1.0,\n"
+            "    \"language\": \"zh\"\n"
             "}\n");
   // A float volume is written as the short number the player set, not its double expansion.
   EXPECT_NE(SettingsToJson(SettingsData{4, false, 0.8f, 0.3f}).find("\"musicVolume\": 0.8,"), std::string::npos);
@@ -57,6 +58,42 @@ TEST(SettingsFile, ReadsValuesClampsVolumesAndRefusesWrongTypes) {
     EXPECT_EQ(got, c.want);
     EXPECT_EQ(error.empty(), c.want.has_value()) << error;
   }
+}
+
+TEST(SettingsFile, TheLanguageIsReadWithoutEverCostingTheOtherValues) {
+  using levels::Language;
+  struct Case {
+    const char* name;
+    const char* json;
+    SettingsData want;
+    const char* warningNames;  // what the warning quotes; null when there is none
+  };
+  const Case cases[] = {
+      {"English", R"({"fullScreen":false,"language":"en"})", {4, false, 0.5f, 1.0f, Language::en}, nullptr},
+      {"Chinese", R"({"language":"zh","sfxVolume":0.5})", {4, true, 0.5f, 0.5f, Language::zh}, nullptr},
+      {"typed in capitals", R"({"language":"EN"})", {4, true, 0.5f, 1.0f, Language::en}, nullptr},
+      // Files written before the game spoke English have no language at all.
+      {"a file from before", R"({"version":4,"fullScreen":false,"musicVolume":0.25,"sfxVolume":1.5})",
+       {4, false, 0.25f, 1.5f, Language::zh}, nullptr},
+      {"unknown code", R"({"musicVolume":0.75,"language":"fr"})", {4, true, 0.75f, 1.0f, Language::zh}, "\"fr\""},
+      {"a number", R"({"fullScreen":false,"language":3})", {4, false, 0.5f, 1.0f, Language::zh}, "3"},
+      {"null", R"({"language":null,"sfxVolume":2})", {4, true, 0.5f, 2.0f, Language::zh}, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error, warning;
+    EXPECT_EQ(SettingsFromJson(c.json, &error, &warning), c.want);
+    EXPECT_EQ(error, "");
+    if (c.warningNames) {
+      EXPECT_NE(warning.find(c.warningNames), std::string::npos) << warning;
+      EXPECT_NE(warning.find("zh"), std::string::npos) << warning;
+    } else {
+      EXPECT_EQ(warning, "");
+    }
+  }
+  // What is written reads back.
+  const SettingsData english{4, false, 0.8f, 0.3f, Language::en};
+  EXPECT_EQ(SettingsFromJson(SettingsToJson(english)), english);
 }
 
 TEST(SettingsFile, ScreenRequestKeepsTheCameraAspectAndRoundsHalfToEven) {
@@ -133,6 +170,24 @@ TEST(SettingsFile, ABadFileGivesTheDefaultsWithAWarningAndIsKeptAside) {
   }
 }
 
+TEST(SettingsFile, AFileWithAnUnknownLanguageKeepsItsValuesAndStaysWhereItIs) {
+  TempDir dir;
+  const fs::path path = SettingsPath(dir.path());
+  const std::string text = R"({"version": 4, "fullScreen": false, "musicVolume": 0.2, "language": "klingon"})";
+  { std::ofstream(path) << text; }
+  SettingsData s;
+  ScreenSpy screen;
+  LogCapture log;
+  LoadSettings(path, s, screen.Fn());
+  EXPECT_EQ(s, (SettingsData{4, false, 0.2f, 1.0f, levels::Language::zh}));
+  EXPECT_EQ(screen.calls, std::vector<bool>{false});
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("\"klingon\"")) << log.lines[0].second;
+  EXPECT_TRUE(log.Contains(path.string())) << log.lines[0].second;
+  // Nothing was wrong enough to set the file aside; the next save writes a language it knows.
+  EXPECT_EQ(platform::ReadWholeFile(path), text);
+}
+
 // --- The settings page -------------------------------------------------------------------------
 
 struct FakeHost : SettingsPageHost {
@@ -145,6 +200,7 @@ struct FakeHost : SettingsPageHost {
   void UpdateSettings(bool fullscreen, float music, float sfx, bool force) override {
     shell::UpdateSettings(settings, fullscreen, music, sfx, force, [this](bool fs) { screen.push_back(fs); });
   }
+  void SetLanguage(levels::Language language) override { settings.language = language; }
   void SaveSettings() override { ++saved; }
 };
 
@@ -215,6 +271,35 @@ TEST_F(SettingsPageTest, VolumeIsClampedToZeroAndOne) {
   EXPECT_EQ(host.settings.musicVolume, 0.0f);
   page.Update(Hold(0.45f, 0.05f));
   EXPECT_EQ(host.settings.sfxVolume, 1.0f);
+}
+
+TEST_F(SettingsPageTest, AClickOnTheLanguageSwitchesItAndShowsItAtOnce) {
+  using levels::Language;
+  layout.language = {{0, 0.8f, 0.5f, 0.1f}, 0};
+  host.settings.language = Language::en;
+  SettingsPage page(host, layout);
+  EXPECT_EQ(page.View().language, Language::en);
+  EXPECT_EQ(page.View().LanguageText(), "language: English / 中文");
+
+  page.Update(Hold(0.1f, 0.85f));  // held, not clicked: nothing
+  EXPECT_EQ(host.settings.language, Language::en);
+  EXPECT_EQ(host.saved, 0);
+
+  page.Update(Click(0.1f, 0.85f));
+  EXPECT_EQ(host.settings.language, Language::zh);
+  EXPECT_EQ(host.saved, 1);
+  EXPECT_EQ(page.View().language, Language::zh);
+  EXPECT_EQ(page.View().LanguageText(), "语言：中文 / English");
+  page.Update(Click(0.1f, 0.85f));
+  EXPECT_EQ(page.View().language, Language::en);
+  EXPECT_EQ(host.saved, 2);
+
+  // The other controls leave the language alone, and it leaves them alone.
+  page.Update(Click(0.2f, 0.45f));
+  EXPECT_EQ(host.settings.language, Language::en);
+  EXPECT_EQ(page.View().fullScreenText, "full screen off");
+  EXPECT_EQ(host.settings.musicVolume, 0.5f);
+  EXPECT_EQ(host.erased, 0);
 }
 
 TEST(SettingsPageKind, RecognisedByTheChapterTitle) {
