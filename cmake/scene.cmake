@@ -16,6 +16,9 @@ if(QH_SCENE_SOURCES)
   if(QH_GAME_SOURCES)
     add_executable(quillhaven ${QH_GAME_SOURCES})
     target_link_libraries(quillhaven PRIVATE quillhaven_scene)
+    # The store page the ending page's button opens; empty leaves the button out.
+    set(QH_STORE_LINK "" CACHE STRING "store page opened from the ending page (empty: no button)")
+    target_compile_definitions(quillhaven PRIVATE QH_STORE_LINK="${QH_STORE_LINK}")
     set_target_properties(quillhaven PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/apps)
   endif()
 

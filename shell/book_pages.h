@@ -1,12 +1,14 @@
 // The book's pages: the list of page specifications built once from the campaign's chapters,
 // the one page object that exists at a time (made when the book arrives at its page, destroyed
-// when it leaves), and the page arrows. The controller decides how the book gets to a page (a
-// flip or a zoom, Quillhaven::GoToPage); this module makes and unmakes the pages.
+// when it leaves), and the rules of the page arrows. The controller decides how the book gets
+// to a page (a flip or a zoom, Quillhaven::GoToPage); this module makes and unmakes the pages.
 //
-// Today the book holds a single page, its title page; the index, level, outro, ending,
-// settings and debug pages, the page flips and the arrows come with the book's pages.
+// The book reads: the title page, the settings page, one index page per chapter, the level
+// pages in chapter order (those of locked levels at the very end), the outro page, the ending
+// page, and last the debug page, which only the developer key opens.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,11 +20,46 @@
 
 namespace qh::shell {
 
+class IndexPageHost;
+class OutroPageHost;
+class EndingPageHost;
+class DebugPageHost;
+class SettingsPageHost;
+
 struct PageSpec {
   PageKind kind = PageKind::Title;
   story::LevelID levelId = story::LevelID::Invalid;  // level pages
-  const levels::Chapter* chapter = nullptr;          // index, title, outro, ending and settings pages
+  const levels::Chapter* chapter = nullptr;          // every page but the level pages
 };
+
+// What the arrows' targets depend on besides the page list.
+struct ArrowFacts {
+  bool freePageFlipping = false;
+  bool secretsUnlocked = false;
+  bool allSecretLevelsSolved = false;
+  // The first level whose secrets are not all solved (Invalid when none).
+  story::LevelID firstLevelWithUnsolvedSecrets = story::LevelID::Invalid;
+};
+
+// The page arrows: where each leads and whether it pulses.
+struct ArrowButtonState {
+  bool isEnabled = false;
+  bool pulsating = false;
+  int targetPageIndex = -1;
+};
+
+// Whoever a page of each kind talks to; the controller is all of them.
+struct PageHosts {
+  IndexPageHost* index = nullptr;
+  OutroPageHost* outro = nullptr;
+  EndingPageHost* ending = nullptr;
+  DebugPageHost* debug = nullptr;
+  SettingsPageHost* settings = nullptr;
+};
+
+// Makes the page of a level; until the game can play levels on its pages a level page shows
+// the level's title and goals.
+using LevelPageMaker = std::function<std::unique_ptr<Page>(story::LevelID, platform::SceneObject& root)>;
 
 class BookPages {
  public:
@@ -35,24 +72,40 @@ class BookPages {
   int currentPageIndex = -1;
   int defaultStartingPageIndex = 0;
   bool currentPageIsWherePlayerIsAt = false;
+  PageHosts hosts;
+  LevelPageMaker makeLevelPage;
 
-  // Builds `pages`, once at start-up.
-  void LoadBookPages();
-  // The index page that lists `id`, -1 when none does.
+  // Builds `pages` from the chapters, once at start-up. The chapters must outlive the list.
+  void LoadBookPages(const std::vector<levels::Chapter>& chapters);
+
+  int FindFirstPage(const std::function<bool(const PageSpec&)>& predicate) const;
+  int FindLastPage(const std::function<bool(const PageSpec&)>& predicate) const;
+  int FindFirstPage(PageKind kind) const;
+  int FindLastPage(PageKind kind) const;
+  // The first level page of `id`, -1 when none.
+  int FindPageForLevel(story::LevelID id) const;
+  // The page whose chapter lists `id` (the chapter's index page), -1 when none.
   int FindIndexPageForLevel(story::LevelID id) const;
-  bool IsCurrentPageALevel() const { return current_ && current_->Kind() == PageKind::Level; }
-  bool IsRunningPageFlippingAnimations() const { return false; }
   const PageSpec* Spec(int pageIndex) const;
+  bool IsKind(int pageIndex, PageKind kind) const;
+
+  // Where the arrows of page `from` lead: -1 for nowhere. The level pages are skipped (they
+  // are reached through their index page), the ending page waits for every secret, and from
+  // the outro page the way back leads to the secrets still unsolved.
+  int GetLeftPageIndex(int from, const ArrowFacts& facts) const;
+  int GetRightPageIndex(int from, const ArrowFacts& facts) const;
+
+  bool IsCurrentPageALevel() const { return current_ && current_->Kind() == PageKind::Level; }
+  PageKind CurrentKind() const;
 
   // Swaps the page object at once; `asPlayersPage` is false for pages a multi-page flip only
   // passes through.
   void GoToPageImmediate(int pageIndex, bool asPlayersPage);
   void DestroyCurrentPage();
   Page* CurrentPage() const { return current_.get(); }
+  platform::SceneObject* CurrentPageObject() const { return currentObject_; }
   // The current page's own update, once per engine frame.
   void UpdateCurrentPage(const QuillhavenInput& input, float dt);
-  // The page arrows and the margins; there is nothing to flip to while the book has one page.
-  void RunArrowHandling() {}
 
  private:
   std::unique_ptr<Page> MakePage(const PageSpec& spec, platform::SceneObject& root);
@@ -61,6 +114,9 @@ class BookPages {
   BookServices& services_;
   platform::SceneObject* currentObject_ = nullptr;
   std::unique_ptr<Page> current_;
+  // The pages no chapter of the campaign asks for: they need a chapter record all the same.
+  levels::Chapter settingsChapter_{"settings", "settings", std::nullopt, {}, false, false};
+  levels::Chapter debugChapter_{"debug", "debug", std::nullopt, {}, false, false};
 };
 
 }  // namespace qh::shell

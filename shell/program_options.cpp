@@ -15,7 +15,10 @@ const char* ProgramUsage() {
          "  --screenshot PATH    write the last frame as PNG\n"
          "  --input-script FILE  play synthetic input: lines 'FRAME move X Y', 'FRAME down', 'FRAME up',\n"
          "                       'FRAME rdown', 'FRAME rup', 'FRAME key NAME' (window pixels)\n"
-         "  --help               show this\n";
+         "  --skip-cutscenes     cutscenes and page flips end in the frame they start\n"
+         "  --help               show this\n"
+         "keys: Escape back from a level to its index page, R erase the progress (kept aside),\n"
+         "      F2 the developer's list of every level, Ctrl+C / Ctrl+V copy and paste a level's story\n";
 }
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string* error) {
@@ -33,6 +36,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
       o.windowed = true;
     } else if (a == "--fixed-step") {
       o.fixedStep = true;
+    } else if (a == "--skip-cutscenes") {
+      o.skipCutscenes = true;
     } else if (a == "--data-dir" || a == "--screenshot" || a == "--input-script" || a == "--frames" || a == "--size") {
       const std::string* v = value();
       if (!v || v->empty()) return fail(a + " needs a value");

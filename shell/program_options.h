@@ -7,6 +7,7 @@
 //   --fixed-step         every engine frame lasts exactly 1/60 s: a run is reproducible
 //   --screenshot PATH    write the last frame as the player sees it as PNG
 //   --input-script FILE  synthetic input (see platform/input.h)
+//   --skip-cutscenes     cutscenes and page flips end in the frame they start
 //   --help
 #pragma once
 
@@ -23,6 +24,7 @@ struct ProgramOptions {
   int height = 720;
   int frames = 0;  // 0: until the player quits
   bool fixedStep = false;
+  bool skipCutscenes = false;
   std::string screenshot;
   std::string inputScript;
   bool help = false;

@@ -75,10 +75,49 @@ Quillhaven::Quillhaven(QuillhavenOptions options, BookOptions bookOptions)
   bookCoverLeft = bookSet.bookCoverLeft;
   bookCoverRight = bookSet.bookCoverRight;
   camera2d.background = {0.96f, 0.93f, 0.85f, 1};
+  bookTilt = std::make_unique<BookTilt>(*bookSet.book);
+  bookmark = std::make_unique<Bookmark>(*bookSet.book);
+  bookmark->tunedForVideoRecording = book.tunedForVideoRecording;
+  bookmark->playSound = [this](const char* id) { services.PlaySound(id); };
+  FlipCanvas canvas{&camera2d, &scene2d, &camera2DRenderTexture, &stationaryPageTexture,
+                    [this](const std::string& name) { return CreateCameraRenderTexture(name); }};
+  flipper = std::make_unique<PageFlipper>(services, pages, bookSet, canvas, advertising);
+  arrows = std::make_unique<PageArrows>(*this, services, pages, scene2d, Rect{-1.692f, -1, 3.384f, 2});
+  flipper->onPageChanged = [this] {
+    if (pages.IsCurrentPageALevel()) hasEverEnteredALevel = true;
+    arrows->UpdateArrowButtons(true);
+  };
+  pages.hosts = {this, this, this, this, this};
+  CutsceneDirector::Links links{&services, &bookSet, cameraController, bookmark.get(), flipper.get(), &advertising,
+                                &bookOpenAngle, bookOpenDefaultAngle};
+  cutscenes = std::make_unique<CutsceneDirector>(links);
+  BuildBookClips();
+}
+
+void Quillhaven::BuildBookClips() {
+  // The book slides in over the table from the far side and settles.
+  SceneObject* bookObject = bookSet.book;
+  cutscenes->animBookArriving = {1.4f, [bookObject](float t) {
+                                   const float x = std::clamp(t / 1.4f, 0.0f, 1.0f);
+                                   const float ease = 1 - (1 - x) * (1 - x) * (1 - x);
+                                   bookObject->localPosition = {0, 0, 3.2f * (1 - ease)};
+                                 }};
+  BookSet* set = &bookSet;
+  const float open = bookOpenDefaultAngle;
+  cutscenes->animOpenBook = {0.9f, [set, open](float t) {
+                               const float x = std::clamp(t / 0.9f, 0.0f, 1.0f);
+                               const float ease = x * x * (3 - 2 * x);
+                               set->SetCoverAngles(180 - (180 - open) * ease, open * ease);
+                             }};
+  cutscenes->animCloseBook = {0.9f, [set, open](float t) {
+                                const float x = std::clamp(t / 0.9f, 0.0f, 1.0f);
+                                const float ease = x * x * (3 - 2 * x);
+                                set->SetCoverAngles(open + (180 - open) * ease, open * (1 - ease));
+                              }};
 }
 
 Quillhaven::~Quillhaven() {
-  // Routines may still hold pointers into the pages and the set.
+  // Routines may still hold pointers into the pages, the set and the cutscenes.
   services.routines.StopAll();
   pages.DestroyCurrentPage();
   if (game == this) game = nullptr;
@@ -144,7 +183,7 @@ void Quillhaven::Start() {
   // The progress is checked against the levels, so the campaign comes first.
   levels::Campaign::LoadSpecs(book.tunedForVideoRecording);
   LoadSavegame(*prefs, savegame, solvedLevelsMainGoals, solvedLevelsSecretGoals);
-  pages.LoadBookPages();
+  pages.LoadBookPages(levels::Campaign::Data().chapters);
   if (book.tunedForVideoRecording) {
     flappingIntensity = 0;
     platform::Audio::SetMusicMute(true);
@@ -208,7 +247,10 @@ QuillhavenInput Quillhaven::CollectInput() {
       input.mouse2d.y = (hit.point.z - c.z) / s.z * screenMetrics.scene2d.height;
       input.isMouseOverPage = true;
     }
-    // The bookmark's go-to-menu and exit-game areas arrive with the bookmark.
+    else if (hit.object == bookmark->goToMenuCollider)
+      input.hoveringOnBookmarkGoToMenu = true;
+    else if (hit.object == bookmark->exitGameCollider)
+      input.hoveringOnBookmarkExitGame = true;
   }
   input.mousePressed = in.Held(MouseButton::Primary);
   input.mouseJustPressed = in.Down(MouseButton::Primary);
@@ -246,15 +288,24 @@ void Quillhaven::Update() {
     for (const RaycastHit& hit : input.hitStuff) {
       if (!IsPageCollider(hit.object) || pages.IsCurrentPageALevel()) continue;
       touched = true;
-      bookSet.BeginFingerSlide(hit);
+      bookTilt->BeginFingerSlide(hit);
       if (input.mouseJustPressed && state == GameState::OpenOnPage) {
-        bookSet.SmallPoke(hit);
+        bookTilt->SmallPoke(hit);
         services.PlaySound(sound::SoundId::ui_poked_book);
       }
     }
-    if (!touched) bookSet.EndFingerSlide();
+    if (!touched) bookTilt->EndFingerSlide();
   }
   RunStateMachine(input);
+  // The developer's list of every level.
+  if (keys.Down(Key::F2) && (state == GameState::OpenOnPage || state == GameState::GoingFromIndexToIndex) &&
+      !pages.IsCurrentPageALevel() && cutscenes->IsDone()) {
+    const int debugPage = pages.FindFirstPage(PageKind::Debug);
+    if (debugPage >= 0) GoToPage(debugPage, SkipsCutscenes());
+  }
+  cutscenes->Update(dt);
+  bookTilt->Update(dt);
+  bookmark->Update(dt);
   if (keys.Down(Key::R)) EraseSavegameKeepingABackup();
   DeveloperKeys();
   if (keys.pauseChanged) perf.OnApplicationPause(*keys.pauseChanged);
@@ -263,14 +314,15 @@ void Quillhaven::Update() {
 }
 
 void Quillhaven::RunStateMachine(QuillhavenInput& input) {
+  const bool skip = SkipsCutscenes();
   switch (state) {
     case GameState::Initialize:
-      cutscenes.StartCutsceneBookArrives();
+      cutscenes->StartBookArriving(skip);
       state = GameState::ClosedBook;
       services.PlayMusic(sound::SoundId::music_intro);
       [[fallthrough]];
     case GameState::ClosedBook: {
-      if (!cutscenes.AreAllCutscenesDone()) break;
+      if (!cutscenes->IsDone()) break;
       const auto hits = platform::Physics::RaycastAll(scene3d, camera3d.ScreenPointToRay(cursorPosition));
       const bool onBook = std::any_of(hits.begin(), hits.end(),
                                       [&](const RaycastHit& h) { return h.object == bookSet.bookCollider; });
@@ -278,52 +330,76 @@ void Quillhaven::RunStateMachine(QuillhavenInput& input) {
       SetCursor(CursorType::finger);
       if (!input.mouseJustPressed) break;
       services.PlaySound(sound::SoundId::open_book);
-      int target = pages.FindIndexPageForLevel(savegame.lastLevelId);
+      int target = FindIndexPageForLevel(savegame.lastLevelId);
       if (target < 0) target = pages.defaultStartingPageIndex;
       pages.GoToPageImmediate(target, true);
-      advertising.Notify("OpenPlayScene");
-      cutscenes.StartCutsceneOpenBook(bookOpenDefaultAngle);
+      flipper->onPageChanged();
+      cutscenes->StartOpenBook(skip);
       state = GameState::OpeningBook;
       [[fallthrough]];
     }
     case GameState::OpeningBook:
-      if (!cutscenes.AreAllCutscenesDone()) break;
+      if (!cutscenes->IsDone()) break;
       bookOpenAngle = bookOpenDefaultAngle;
       GoToPage(pages.currentPageIndex < 0 ? pages.defaultStartingPageIndex : pages.currentPageIndex, false);
       break;
     case GameState::OpenOnPage:
       UpdateBookCoverAngle();
-      if (!pages.IsCurrentPageALevel() && input.hoveringOnBookmarkExitGame) {
+      if (pages.IsCurrentPageALevel() && !book.freePageFlipping) {
+        if (input.hoveringOnBookmarkGoToMenu) SetCursor(CursorType::finger);
+        const bool clicked = input.hoveringOnBookmarkGoToMenu && input.mouseJustPressed;
+        if (clicked) services.PlaySound(sound::SoundId::clicked_bookmark);
+        if ((clicked || platform::Input().Snapshot().Down(Key::Escape)) && pages.currentPageIsWherePlayerIsAt) {
+          const PageSpec* spec = pages.Spec(pages.currentPageIndex);
+          if (spec) GoToPage(FindIndexPageForLevel(spec->levelId), skip);
+          break;
+        }
+        if (pages.currentPageIsWherePlayerIsAt && !book.tunedForVideoRecording) {
+          const PageSpec* spec = pages.Spec(pages.currentPageIndex);
+          const BookProgress progress = Progress();
+          if (spec && progress.IsLevelSolvedMainGoals(spec->levelId) &&
+              (!progress.IsJesterEnabled() || progress.IsLevelSolvedSecrets(spec->levelId)))
+            bookmark->StartLevelCompleteAnimation();
+        }
+      } else if (!pages.IsCurrentPageALevel() && input.hoveringOnBookmarkExitGame) {
         SetCursor(CursorType::finger);
         if (input.mouseJustPressed) {
           state = GameState::ClosedBook;
-          cutscenes.StartCutsceneCloseBook();
+          cutscenes->StartCloseBook(skip);
           services.PlaySound(sound::SoundId::clicked_bookmark_closing_book);
           pages.DestroyCurrentPage();
+          arrows->UpdateArrowButtons(true);
           break;
         }
       }
-      if (cutscenes.AreAllCutscenesDone() && (!pages.IsCurrentPageALevel() || book.freePageFlipping))
-        pages.RunArrowHandling();
+      RunArrowHandling(input);
       break;
     case GameState::GoingFromLevelToIndex:
     case GameState::GoingFromIndexToLevel:
     case GameState::GoingFromIndexToIndex:
       UpdateBookCoverAngle();
-      if (!pages.IsRunningPageFlippingAnimations() && cutscenes.AreAllCutscenesDone()) {
+      if (!flipper->IsRunningPageFlippingAnimations() && cutscenes->IsDone()) {
         state = GameState::OpenOnPage;
-        if (!pages.IsCurrentPageALevel() || book.freePageFlipping) pages.RunArrowHandling();
+        RunArrowHandling(input);
       }
       break;
     case GameState::EndOfDemo:
-      // Reached by no path yet; the door and its wish-list sign arrive with the cutscenes.
+      // Nothing leads the book here: the end of the demo is the ending page.
       break;
   }
 }
 
+void Quillhaven::RunArrowHandling(const QuillhavenInput& input) {
+  if (!cutscenes->IsDone()) return;
+  if (pages.IsCurrentPageALevel() && !book.freePageFlipping) return;
+  if (state != GameState::OpenOnPage && state != GameState::GoingFromIndexToIndex) return;
+  arrows->RunArrowHandling(input);
+}
+
 void Quillhaven::AdaptQuality() {
   const int q = platform::Quality::Level();
-  // At level 1 the post-processing container is hidden: this set has none.
+  // At level 1 the camera's looks are not drawn: a full-screen wash is too dear there.
+  if (q == 1) cutscenes->volumesShown = false;
   if (perfAdaptivenessGaveUp || q < 1 || !perf.isStrugglingToKeepUp) return;
   perf.ResetStruggle();
   platform::Quality::SetLevel(q - 1);
@@ -363,6 +439,10 @@ void Quillhaven::Render() {
   camera2d.Render(scene2d);
   Display::SetTarget({});
   camera3d.Render(scene3d);
+  const Rect viewport = camera3d.Viewport(Display::WindowWidth(), Display::WindowHeight());
+  const util::Color look = cutscenes->LookOverlay();
+  if (look.a > 0.005f) Display::FillRect(viewport, look);
+  if (cutscenes->fadeEnabled && cutscenes->fadeAlpha > 0.005f) Display::FillRect(viewport, {0, 0, 0, cutscenes->fadeAlpha});
   if (cursorImage && cursorImage->texture) {
     // The picture's pivot is its hot spot, placed on the pointer.
     const float scale = book.tunedForVideoRecording ? 1.5f : 1.0f;
@@ -378,7 +458,10 @@ void Quillhaven::OnApplicationQuit() { LogMessage("quitting..."); }
 
 void Quillhaven::GrantAchievement(story::Achievement) {}
 
-void Quillhaven::RequestWishlist() { platform::Application::OpenURL("https://quillhaven.example/wishlist"); }
+void Quillhaven::RequestWishlist() {
+  if (options_.storeLink.empty()) return;
+  platform::Application::OpenURL(options_.storeLink);
+}
 
 void Quillhaven::EraseSavegameKeepingABackup() {
   const auto document = prefs->GetString(kSaveGameKey);
@@ -395,7 +478,7 @@ void Quillhaven::EraseSavegameKeepingABackup() {
     }
     LogMessage("SaveGame kept as " + key + " before erasing");
   }
-  EraseSavegame(*prefs, savegame, solvedLevelsMainGoals, solvedLevelsSecretGoals);
+  shell::EraseSavegame(*prefs, savegame, solvedLevelsMainGoals, solvedLevelsSecretGoals);
 }
 
 void Quillhaven::SetLanguage(levels::Language language) {
@@ -424,32 +507,100 @@ void RunEngineFrame(Quillhaven& game) {
 
 void Quillhaven::GoToPage(int pageIndex, bool skipAnimations) {
   const bool fromLevel = pages.IsCurrentPageALevel();
+  const bool fromIndex = pages.CurrentPage() && pages.CurrentKind() == PageKind::Index;
   const PageSpec* target = pages.Spec(pageIndex);
-  const bool toLevel = target && target->kind == PageKind::Level;
+  if (!target) {
+    LogError("the book has no page " + std::to_string(pageIndex));
+    return;
+  }
+  const bool toLevel = target->kind == PageKind::Level;
   const bool samePage = pageIndex == pages.currentPageIndex;
-  // The page already shown, with nothing to flip or zoom, leaves the book open on it; every
-  // other way ends in the state it names.
-  GameState next = samePage ? GameState::OpenOnPage : state;
-  if (fromLevel && !toLevel) {
-    // Out of a level. The zoom arrives with the level pages; until then the page swaps at once.
-    if (!samePage) {
-      pages.GoToPageImmediate(pageIndex, true);
-      next = GameState::GoingFromLevelToIndex;
+  skipAnimations = skipAnimations || SkipsCutscenes();
+  if (samePage) state = GameState::OpenOnPage;
+  if (toLevel && services.sound)
+    services.sound->PlayMusicForLevel(target->levelId);
+  else if (fromLevel && hasEverEnteredALevel)
+    services.PlayMusic(sound::SoundId::music_menu);
+  if (target->kind == PageKind::Ending) services.PlayMusic(sound::SoundId::music_ending);
+
+  if (book.freePageFlipping) {
+    if (!book.tunedForVideoRecordingFirstZoomFromBook) {
+      book.tunedForVideoRecordingFirstZoomFromBook = true;
+      cutscenes->StartIndexToLevel(pageIndex, skipAnimations);
+      state = GameState::GoingFromIndexToLevel;
+    } else if (fromLevel && !book.tunedForVideoRecordingAlreadyExitedALevel) {
+      book.tunedForVideoRecordingAlreadyExitedALevel = true;
+      cutscenes->StartLevelToIndex(pageIndex, skipAnimations);
+      services.PlaySound(sound::SoundId::level_to_menu);
+      state = GameState::GoingFromLevelToIndex;
+    } else {
+      state = GameState::GoingFromIndexToIndex;
+      FlipToPage(pageIndex, skipAnimations);
     }
+    return;
+  }
+  if (fromIndex && toLevel) {
+    cutscenes->StartIndexToLevel(pageIndex, skipAnimations);
+    state = GameState::GoingFromIndexToLevel;
+  } else if (fromLevel && !toLevel) {
+    if (!samePage) {
+      cutscenes->StartLevelToIndex(pageIndex, skipAnimations);
+      services.PlaySound(sound::SoundId::level_to_menu);
+      state = GameState::GoingFromLevelToIndex;
+    }
+    bookmark->StopLevelCompleteAnimation();
   } else {
-    // A flip (and, until the zoom into a level arrives with the level pages, the way in too).
-    next = GameState::GoingFromIndexToIndex;
+    state = GameState::GoingFromIndexToIndex;
     FlipToPage(pageIndex, skipAnimations);
   }
-  state = next;
 }
 
 void Quillhaven::FlipToPage(int pageIndex, bool skipAnimations) {
-  if (pageIndex == pages.currentPageIndex) return;
-  advertising.Notify("OpenGameUI");
-  // The turning leaf arrives with the book's pages; until then every flip is immediate.
-  (void)skipAnimations;
-  pages.GoToPageImmediate(pageIndex, true);
+  flipper->FlipToPage(pageIndex, skipAnimations || SkipsCutscenes());
+}
+
+void Quillhaven::GoToPageForLevel(story::LevelID id) {
+  const int page = pages.FindPageForLevel(id);
+  if (page >= 0) GoToPage(page, false);
+}
+
+void Quillhaven::GoToPageForLevelIndex(story::LevelID id) {
+  const int page = FindIndexPageForLevel(id);
+  if (page >= 0) GoToPage(page, false);
+}
+
+int Quillhaven::FindIndexPageForLevel(story::LevelID id) {
+  const int page = pages.FindIndexPageForLevel(id);
+  if (savegame.lastLevelId == story::LevelID::Invalid) savegame.lastLevelId = id;
+  return page;
+}
+
+BookProgress Quillhaven::Progress() const {
+  return BookProgress(savegame, levels::Campaign::Data().chapters, {forceAllMainGoalsSolved, forceAllSecretsSolved});
+}
+
+void Quillhaven::SetSecretsUnlocked(bool unlocked) {
+  savegame.secretsUnlocked = unlocked;
+  // Written at once: leaving the game right after dropping the jester keeps the choice.
+  SaveGame(savegame, *prefs);
+}
+
+void Quillhaven::RequestWishlistAndQuit() {
+  RequestWishlist();
+  platform::Application::Quit();
+}
+
+void Quillhaven::UpdateSettings(bool fullscreen, float musicVolume, float soundVolume, bool forceChanges) {
+  shell::UpdateSettings(settings, fullscreen, musicVolume, soundVolume, forceChanges,
+                        [this](bool fullScreen) { ApplyScreen(fullScreen); });
+}
+
+void Quillhaven::SaveSettings() { shell::SaveSettings(settings, settingsPath); }
+
+ArrowFacts Quillhaven::Facts() const {
+  const BookProgress progress = Progress();
+  return {book.freePageFlipping, progress.IsJesterEnabled(), progress.AreAllSecretLevelsSolved(),
+          progress.FirstLevelWithUnsolvedSecrets()};
 }
 
 }  // namespace qh::shell

@@ -24,12 +24,22 @@
 #include "platform/scene.h"
 #include "shell/advertising.h"
 #include "shell/book_pages.h"
+#include "shell/book_progress.h"
 #include "shell/book_services.h"
 #include "shell/book_set.h"
+#include "shell/book_tilt.h"
 #include "shell/book_types.h"
+#include "shell/bookmark.h"
 #include "shell/cutscenes.h"
+#include "shell/debug_page.h"
+#include "shell/ending_page.h"
+#include "shell/index_page.h"
+#include "shell/outro_page.h"
+#include "shell/page_arrows.h"
+#include "shell/page_flip.h"
 #include "shell/savegame.h"
 #include "shell/settings.h"
+#include "shell/settings_page.h"
 #include "story/vocabulary.h"
 
 namespace qh::shell {
@@ -64,6 +74,11 @@ struct QuillhavenOptions {
   bool windowed = false;          // keep a window even when the settings ask for full screen
   int windowWidth = 1280;
   int windowHeight = 720;
+  // Every cutscene and page flip jumps to its end in the frame it starts (for tests and for
+  // developers who have seen them).
+  bool skipCutscenes = false;
+  // The store page the ending page's button opens; empty: no button.
+  std::string storeLink;
 };
 
 // The book's switches (the developer switches a shipped book keeps off are constants of the
@@ -76,12 +91,17 @@ struct BookOptions {
   bool tunedForVideoRecordingAlreadyExitedALevel = false;  // flips in video-recording mode
 };
 
-class Quillhaven {
+class Quillhaven : public IndexPageHost,
+                   public OutroPageHost,
+                   public EndingPageHost,
+                   public DebugPageHost,
+                   public SettingsPageHost,
+                   public PageArrowsHost {
  public:
   static inline Quillhaven* game = nullptr;
 
   explicit Quillhaven(QuillhavenOptions options, BookOptions bookOptions = {});
-  ~Quillhaven();
+  ~Quillhaven() override;
   Quillhaven(const Quillhaven&) = delete;
 
   BookOptions book;
@@ -109,9 +129,13 @@ class Quillhaven {
   SceneObject* pageMesh = nullptr;
   SceneObject* bookCoverLeft = nullptr;
   SceneObject* bookCoverRight = nullptr;
-  BookPages pages{scene2d, services};
-  CutsceneDirector cutscenes{services.routines, bookSet};
   LoggedAdvertising advertising;
+  BookPages pages{scene2d, services};
+  std::unique_ptr<PageFlipper> flipper;
+  std::unique_ptr<PageArrows> arrows;
+  std::unique_ptr<Bookmark> bookmark;
+  std::unique_ptr<BookTilt> bookTilt;
+  std::unique_ptr<CutsceneDirector> cutscenes;
 
   // ---- Cursor, covers and quality ----
   CursorType cursorType = CursorType::none;
@@ -133,6 +157,7 @@ class Quillhaven {
   std::set<story::LevelID> solvedLevelsMainGoals;
   std::set<story::LevelID> solvedLevelsSecretGoals;
   bool hasEverSeenAGhost = false;
+  bool hasEverEnteredALevel = false;
 
   // ---- Engine callbacks ----
   void Start();
@@ -144,14 +169,38 @@ class Quillhaven {
 
   // ---- Operations ----
   std::shared_ptr<const platform::Sprite> GetSprite(const std::string& id);
-  void SetCursor(CursorType type);
+  void SetCursor(CursorType type) override;
   QuillhavenInput CollectInput();
   void GrantAchievement(story::Achievement id);
   void RequestWishlist();
   void UpdateBookCoverAngle();
   platform::Texture CreateCameraRenderTexture(const std::string& name);
   // Navigates to a page: a page flip, or a zoom into or out of a level.
-  void GoToPage(int pageIndex, bool skipAnimations);
+  void GoToPage(int pageIndex, bool skipAnimations) override;
+  void GoToPageForLevel(story::LevelID id) override;
+  void GoToPageForLevelIndex(story::LevelID id);
+  // The index page listing `id`; on a fresh progress it also becomes the last level played.
+  int FindIndexPageForLevel(story::LevelID id);
+  void FlipToPage(int pageIndex, bool skipAnimations);
+  bool SkipsCutscenes() const { return options_.skipCutscenes; }
+
+  // ---- What the pages ask of the book ----
+  GameState State() const override { return state; }
+  BookProgress Progress() const override;
+  std::set<story::LevelID>& SolvedLevelsMainGoals() override { return solvedLevelsMainGoals; }
+  std::set<story::LevelID>& SolvedLevelsSecretGoals() override { return solvedLevelsSecretGoals; }
+  void SetSecretsUnlocked(bool unlocked) override;
+  const std::string& StoreLink() const override { return options_.storeLink; }
+  void RequestWishlistAndQuit() override;
+  const SettingsData& Settings() const override { return settings; }
+  void EraseSavegame() override { EraseSavegameKeepingABackup(); }
+  void UpdateSettings(bool fullscreen, float musicVolume, float soundVolume, bool forceChanges) override;
+  void SaveSettings() override;
+  ArrowFacts Facts() const override;
+  bool CanFlipLeft() const override { return flipper->CanFlipLeft(); }
+  bool CanFlipRight() const override { return flipper->CanFlipRight(); }
+  bool IsRunningPageFlippingAnimations() const override { return flipper->IsRunningPageFlippingAnimations(); }
+  bool ArrowsOnLevelPages() const override { return book.tunedForVideoRecording; }
   // Key R: the progress is erased, but its document is first kept as "SaveGame.erased-<time>"
   // in the stored preferences, so an erase by mistake can be undone by hand. When that copy
   // cannot be written nothing is erased.
@@ -164,7 +213,8 @@ class Quillhaven {
 
  private:
   void RunStateMachine(QuillhavenInput& input);
-  void FlipToPage(int pageIndex, bool skipAnimations);
+  void RunArrowHandling(const QuillhavenInput& input);
+  void BuildBookClips();
   void AdaptQuality();
   void DeveloperKeys();
   void ApplyScreen(bool fullScreen);

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
   gameOptions.windowed = options->windowed;
   gameOptions.windowWidth = options->width;
   gameOptions.windowHeight = options->height;
+  gameOptions.skipCutscenes = options->skipCutscenes;
+  gameOptions.storeLink = QH_STORE_LINK;
   {
     shell::Quillhaven game(gameOptions);
     game.Start();

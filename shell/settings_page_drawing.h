@@ -1,0 +1,29 @@
+// The settings page as the book shows it: the texts of its controls on the right page, a bar
+// under each volume that is as long as the volume is loud, and the full-screen switch's text,
+// all laid out here and handed to the page's behaviour (SettingsPage) as its layout.
+#pragma once
+
+#include "platform/scene.h"
+#include "shell/settings_page.h"
+
+namespace qh::shell {
+
+class DrawnSettingsPage : public Page {
+ public:
+  DrawnSettingsPage(SettingsPageHost& host, platform::SceneObject& root);
+
+  PageKind Kind() const override { return PageKind::Settings; }
+  void Update(const QuillhavenInput& input, float dt) override;
+  const SettingsPage& Behaviour() const { return *page_; }
+
+ private:
+  void Draw();
+
+  platform::SceneObject* musicBar_ = nullptr;
+  platform::SceneObject* sfxBar_ = nullptr;
+  platform::SceneObject* fullScreen_ = nullptr;
+  float barLength_ = 1;
+  std::unique_ptr<SettingsPage> page_;
+};
+
+}  // namespace qh::shell
