@@ -1,5 +1,6 @@
 #include "shell/book_pages.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/log.h"
@@ -35,10 +36,11 @@ void BookPages::LoadBookPages(const std::vector<levels::Chapter>& chapters) {
   // One page per chapter. A book whose chapters hold no settings page gets one after its
   // first page, so the player finds the volumes by turning the first leaf.
   int lastIndexPage = -1;
+  const levels::Chapter* starting = nullptr;
   for (const levels::Chapter& c : chapters) {
     const PageKind kind = KindOfChapter(c);
     if (kind == PageKind::Index) lastIndexPage = static_cast<int>(pages.size());
-    if (c.startingChapter) defaultStartingPageIndex = static_cast<int>(pages.size());
+    if (c.startingChapter) starting = &c;
     pages.push_back({kind, story::LevelID::Invalid, &c});
     if (!hasSettings && pages.size() == 1) {
       pages.push_back({PageKind::Settings, story::LevelID::Invalid, &settingsChapter_});
@@ -46,18 +48,23 @@ void BookPages::LoadBookPages(const std::vector<levels::Chapter>& chapters) {
     }
   }
   // The level pages follow the last index page, chapter after chapter; a locked level's page
-  // goes to the very end, past the pages a reader turns to.
+  // goes to the very end, past the pages a reader turns to. Only a page put in place moves
+  // the place of the next: counting the locked ones too would push the outro page in among
+  // the levels after each of them.
   int p = lastIndexPage;
   for (const levels::Chapter& c : chapters)
     for (const levels::ChapterLevelEntry& entry : c.levels) {
-      ++p;
       const PageSpec spec{PageKind::Level, entry.id, &c};
-      if (!entry.locked && p >= 0 && p <= static_cast<int>(pages.size()))
-        pages.insert(pages.begin() + p, spec);
+      if (!entry.locked && p + 1 >= 0 && p + 1 <= static_cast<int>(pages.size()))
+        pages.insert(pages.begin() + ++p, spec);
       else
         pages.push_back(spec);
     }
   pages.push_back({PageKind::Debug, story::LevelID::Invalid, &debugChapter_});
+  // Found after the levels are in, which move the pages behind them.
+  if (starting)
+    defaultStartingPageIndex = std::max(
+        0, FindFirstPage([starting](const PageSpec& s) { return s.chapter == starting && s.kind != PageKind::Level; }));
 }
 
 int BookPages::FindFirstPage(const std::function<bool(const PageSpec&)>& predicate) const {

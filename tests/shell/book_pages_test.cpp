@@ -20,11 +20,13 @@ class BookPagesTest : public ::testing::Test {
 
   BookServices services;
   platform::SceneObject scene{"page scene"};
+  // A book of a title page only.
+  std::vector<levels::Chapter> chapters{{"intro", "intro", std::nullopt, {}, false, true}};
 };
 
 TEST_F(BookPagesTest, OnePageObjectAtATimeBelowThePageScene) {
   BookPages pages(scene, services);
-  pages.LoadBookPages();
+  pages.LoadBookPages(chapters);
   ASSERT_FALSE(pages.pages.empty());
   EXPECT_EQ(pages.pages[static_cast<std::size_t>(pages.defaultStartingPageIndex)].kind, PageKind::Title);
   EXPECT_EQ(pages.CurrentPage(), nullptr);
@@ -45,7 +47,7 @@ TEST_F(BookPagesTest, OnePageObjectAtATimeBelowThePageScene) {
 
 TEST_F(BookPagesTest, APageTheBookDoesNotHoldIsLoggedAndShowsNothing) {
   BookPages pages(scene, services);
-  pages.LoadBookPages();
+  pages.LoadBookPages(chapters);
   pages.GoToPageImmediate(0, true);
   LogCapture log;
   pages.GoToPageImmediate(static_cast<int>(pages.pages.size()), true);

@@ -83,12 +83,12 @@ TEST_F(ProgramRun, HundredEightyFramesHeadlessShowTheClosedBook) {
 
 TEST_F(ProgramRun, AScriptedClickOnTheClosedBookOpensIt) {
   const std::string script = Temp("click.txt");
-  std::ofstream(script) << "# the closed book's middle in a 640x360 window\n"
+  std::ofstream(script) << "# the closed book's middle in a 640x360 window, once it has arrived\n"
                            "10 move 430 170\n"
-                           "12 down\n"
-                           "13 up\n";
+                           "100 down\n"
+                           "101 up\n";
   const std::string shot = Temp("open.png");
-  const GameRun run = RunGame(std::string(kHeadless) + " --frames 120 --input-script " + script + " --screenshot " + shot);
+  const GameRun run = RunGame(std::string(kHeadless) + " --frames 220 --input-script " + script + " --screenshot " + shot);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto image = platform::ReadPNGFile(shot);
   ASSERT_TRUE(image);

@@ -93,6 +93,7 @@ TEST_F(ControllerTest, StartsClosedAndAClickOnTheBookOpensItOntoAPage) {
   EXPECT_EQ(g.camera2DRenderTexture.Width(), static_cast<int>(180 * 1.692f));
   Frames(3);
   EXPECT_EQ(g.state, GameState::ClosedBook);
+  Frames(90);  // the book arrives on the table first
 
   // A click on the table beside the book does nothing.
   ClickAt({15, 165});
@@ -142,7 +143,7 @@ TEST_F(ControllerTest, TheBookIsReadInTheSettingsLanguageAndASwitchReachesTheNex
 
 TEST_F(ControllerTest, ThePointerOnAnOpenPageGivesItsPageCoordinates) {
   Quillhaven& g = StartGame();
-  Frames(2);
+  Frames(92);
   ClickAt(ClosedBookOnScreen());
   Frames(90);
   ASSERT_EQ(g.state, GameState::OpenOnPage);
