@@ -2,6 +2,7 @@
 
 #include "animation/quillhaven_animations.h"
 #include "levels/campaign.h"
+#include "levels/texts.h"
 #include "shell/page_drawing.h"
 
 namespace qh::shell {
@@ -27,8 +28,8 @@ IndexPage::IndexPage(IndexPageHost& host, BookServices& services, SceneObject& r
   const std::string illustration = chapter.illustrationId.value_or("");
   illustration_ = &AddPagePicture(root, services, "illustration", illustration.empty() ? "empty_sprite" : illustration,
                                   {-0.846f, 0.0f, 0});
-  chapterTitle_ = &AddPageText(root, "chapterTitle", chapter.chapterTitle, {0.846f, 0.72f, 0}, 0.15f);
-  chapterHeader_ = &AddPageText(root, "chapterHeader", chapter.headerTitle, {0.846f, 0.53f, 0}, 0.1f);
+  chapterTitle_ = &AddPageText(root, "chapterTitle", levels::Texts::ChapterTitle(chapter, services.language), {0.846f, 0.72f, 0}, 0.15f);
+  chapterHeader_ = &AddPageText(root, "chapterHeader", levels::Texts::ChapterHeader(chapter, services.language), {0.846f, 0.53f, 0}, 0.1f);
   // The ornaments frame the header whatever its length.
   const util::Rect header = TextRect(*chapterHeader_);
   leftOrnament_ = &AddPageMark(root, services, "leftOrnament", "index_ornament_left", "·",
@@ -56,7 +57,7 @@ void IndexPage::LoadPanel(TitlePanel& panel, const levels::Chapter& chapter, con
   SceneObject& root = *panel.root;
   panel.level = entry.id;
   const util::Color lockedColour = services_.vars.COLOR_LOCKED_LEVEL;
-  panel.title = &AddPageText(root, "title", panel.locked ? "???" : entry.title, {0, 0, 0}, kTitleSize,
+  panel.title = &AddPageText(root, "title", panel.locked ? "???" : levels::Texts::LevelTitle(entry, services_.language), {0, 0, 0}, kTitleSize,
                              panel.locked ? lockedColour : kInk, {0, 0.5f});
   panel.checkbox = &AddPageMark(root, services_, "checkbox", "index_checkbox_empty", "□", {kCrownX, 0, 0}, 0.09f);
   panel.crownIcon = &AddPageMark(root, services_, "crownIcon", "", "", {kCrownX, 0.01f, 0}, 0.08f);

@@ -206,7 +206,7 @@ class Quillhaven : public IndexPageHost,
   // cannot be written nothing is erased.
   void EraseSavegameKeepingABackup();
   // The book's language from now on: pages made after this read it. Writes nothing to disk.
-  void SetLanguage(levels::Language language);
+  void SetLanguage(levels::Language language) override;
 
   // Developer screenshot requested this frame (key S); the main loop writes it after Render.
   std::string pendingScreenshotPath;

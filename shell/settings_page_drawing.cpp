@@ -25,6 +25,12 @@ std::shared_ptr<const platform::Sprite> InkStroke() {
   return stroke;
 }
 
+// The page's own labels, in the language the page shows.
+constexpr levels::LocalText kTitle{"设置", "Settings"};
+constexpr levels::LocalText kMusic{"音乐音量", "Music volume"};
+constexpr levels::LocalText kSound{"音效音量", "Sound volume"};
+constexpr levels::LocalText kErase{"清除进度", "Erase the progress"};
+
 SettingsPageText Control(const SceneObject& text) {
   const util::Rect r = TextRect(text);
   return {r, r.x};
@@ -33,13 +39,16 @@ SettingsPageText Control(const SceneObject& text) {
 }  // namespace
 
 DrawnSettingsPage::DrawnSettingsPage(SettingsPageHost& host, SceneObject& root) {
-  AddPageText(root, "title", "设置", {0.846f, 0.72f, 0}, 0.15f);
-  SceneObject& music = AddPageText(root, "musicVolume", "音乐音量  music", {kLeft, 0.4f, 0}, kTextSize, kInk, {0, 0.5f});
-  SceneObject& sfx = AddPageText(root, "sfxVolume", "音效音量  sound", {kLeft, 0.1f, 0}, kTextSize, kInk, {0, 0.5f});
-  fullScreen_ = &AddPageText(root, "fullScreen", "full screen off", {kLeft, -0.2f, 0}, kTextSize, kInk, {0, 0.5f});
-  SceneObject& reset = AddPageText(root, "resetButton", "清除进度  erase progress", {kLeft, -0.6f, 0}, 0.075f,
-                                   kFadedInk, {0, 0.5f});
-  SettingsPageLayout layout{Control(reset), Control(*fullScreen_), Control(music), Control(sfx)};
+  title_ = &AddPageText(root, "title", "", {0.846f, 0.72f, 0}, 0.15f);
+  // The volume texts are the sliders: their width is the bar's full length, so they are laid
+  // out at the longer of their two wordings.
+  music_ = &AddPageText(root, "musicVolume", std::string(kMusic.en), {kLeft, 0.42f, 0}, kTextSize, kInk, {0, 0.5f});
+  sfx_ = &AddPageText(root, "sfxVolume", std::string(kSound.en), {kLeft, 0.14f, 0}, kTextSize, kInk, {0, 0.5f});
+  fullScreen_ = &AddPageText(root, "fullScreen", "full screen off", {kLeft, -0.14f, 0}, kTextSize, kInk, {0, 0.5f});
+  language_ = &AddPageText(root, "language", "语言：中文 / English", {kLeft, -0.36f, 0}, kTextSize, kInk, {0, 0.5f});
+  reset_ = &AddPageText(root, "resetButton", std::string(kErase.en), {kLeft, -0.66f, 0}, 0.075f, kFadedInk, {0, 0.5f});
+  SettingsPageLayout layout{Control(*reset_), Control(*fullScreen_), Control(*music_), Control(*sfx_),
+                            Control(*language_)};
   barLength_ = layout.musicVolume.bounds.width;
   auto bar = [&](const char* name, float y) -> SceneObject& {
     SceneObject& b = root.AddChild(name);
@@ -47,8 +56,8 @@ DrawnSettingsPage::DrawnSettingsPage(SettingsPageHost& host, SceneObject& root) 
     b.AddSprite(InkStroke());
     return b;
   };
-  musicBar_ = &bar("musicBar", 0.4f - 0.085f);
-  sfxBar_ = &bar("sfxBar", 0.1f - 0.085f);
+  musicBar_ = &bar("musicBar", 0.42f - 0.085f);
+  sfxBar_ = &bar("sfxBar", 0.14f - 0.085f);
   page_ = std::make_unique<SettingsPage>(host, layout);
   Draw();
 }
@@ -56,9 +65,14 @@ DrawnSettingsPage::DrawnSettingsPage(SettingsPageHost& host, SceneObject& root) 
 void DrawnSettingsPage::Draw() {
   const SettingsPageView& v = page_->View();
   // A volume of 0 still leaves a dot of ink, so the bar can be found again.
-  musicBar_->localScale = {std::max(v.musicBarScaleX, 0.01f) * barLength_, 0.012f, 1};
-  sfxBar_->localScale = {std::max(v.sfxBarScaleX, 0.01f) * barLength_, 0.012f, 1};
+  musicBar_->localScale = {std::max(v.musicBarScaleX, 0.01f) * barLength_, 0.018f, 1};
+  sfxBar_->localScale = {std::max(v.sfxBarScaleX, 0.01f) * barLength_, 0.018f, 1};
   fullScreen_->text->text = v.fullScreenText;
+  language_->text->text = v.LanguageText();
+  title_->text->text = kTitle.In(v.language);
+  music_->text->text = kMusic.In(v.language);
+  sfx_->text->text = kSound.In(v.language);
+  reset_->text->text = kErase.In(v.language);
 }
 
 void DrawnSettingsPage::Update(const QuillhavenInput& input, float dt) {

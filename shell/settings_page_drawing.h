@@ -22,6 +22,11 @@ class DrawnSettingsPage : public Page {
   platform::SceneObject* musicBar_ = nullptr;
   platform::SceneObject* sfxBar_ = nullptr;
   platform::SceneObject* fullScreen_ = nullptr;
+  platform::SceneObject* language_ = nullptr;
+  platform::SceneObject* title_ = nullptr;
+  platform::SceneObject* music_ = nullptr;
+  platform::SceneObject* sfx_ = nullptr;
+  platform::SceneObject* reset_ = nullptr;
   float barLength_ = 1;
   std::unique_ptr<SettingsPage> page_;
 };
