@@ -16,7 +16,16 @@ namespace qh::platform::Resources {
 void SetRoot(const std::string& directory);
 const std::string& Root();
 
-// The asset folder next to the program (or an install's share folder), or QH_ASSETS.
+// The folder the running program lives in, found through symlinks and PATH; the folder of
+// `programPath` as given when the system cannot say.
+std::string ProgramDirectory(const std::string& programPath);
+// Where the assets are for a program in `programDir`: an "assets" folder beside it or up to two
+// levels above (a build tree: build/NAME/apps/quillhaven finds build/NAME/assets), else an
+// installed tree's share/games/quillhaven beside its games folder (PREFIX/games/quillhaven finds
+// PREFIX/share/games/quillhaven whatever PREFIX is, so an unpacked package runs where it lies).
+// "assets", under the working folder, when there is neither.
+std::string AssetRootFor(const std::string& programDir);
+// QH_ASSETS when it is set and not empty, else AssetRootFor(ProgramDirectory(programPath)).
 std::string FindDefaultRoot(const std::string& programPath);
 
 std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& path);

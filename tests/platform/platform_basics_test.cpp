@@ -257,6 +257,51 @@ TEST(Resources, LoadByPathWithTheKindsExtension) {
   EXPECT_FALSE(Resources::LoadTexture("a/missing"));
 }
 
+TEST(Resources, TheAssetsAreFoundFromWhereTheProgramLies) {
+  namespace fs = std::filesystem;
+  const qh::testing::TempDir dir;
+  const fs::path t = dir.path();
+  for (const char* folder : {"build/rel/apps", "build/rel/assets", "root/usr/games", "root/usr/share/games/quillhaven",
+                             "lone/bin", "deep/a/b/c/bin", "deep/assets", "far/x/y/bin", "far/x/assets"})
+    fs::create_directories(t / folder);
+  struct Case {
+    const char* name;
+    fs::path programDir;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a build tree", t / "build/rel/apps", (t / "build/rel/assets").string()},
+      {"an unpacked package", t / "root/usr/games", (t / "root/usr/share/games/quillhaven").string()},
+      // The system names the program's folder with a slash at the end.
+      {"a folder ending in a slash", (t / "root/usr/games").string() + "/", (t / "root/usr/share/games/quillhaven").string()},
+      {"two levels up from a folder ending in a slash", (t / "far/x/y/bin").string() + "/", (t / "far/x/assets").string()},
+      {"nothing near", t / "lone/bin", "assets"},
+      {"too far up", t / "deep/a/b/c/bin", "assets"},
+      {"the root folder", "/", "assets"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Resources::AssetRootFor(c.programDir.string()), c.want);
+  }
+}
+
+TEST(Resources, TheRunningProgramsFolderAndTheOverride) {
+  namespace fs = std::filesystem;
+  // Not the folder of whatever argv[0] says, which is only a name when found on PATH.
+  EXPECT_TRUE(fs::equivalent(Resources::ProgramDirectory("scene_tests"), QH_BINARY_DIR));
+  const char* previous = std::getenv("QH_ASSETS");
+  const std::string kept = previous ? previous : "";
+  ::setenv("QH_ASSETS", "/somewhere/else", 1);
+  EXPECT_EQ(Resources::FindDefaultRoot("scene_tests"), "/somewhere/else");
+  ::setenv("QH_ASSETS", "", 1);
+  EXPECT_EQ(Resources::FindDefaultRoot("scene_tests"), std::string(QH_BINARY_DIR) + "/assets");
+  if (previous) {
+    ::setenv("QH_ASSETS", kept.c_str(), 1);
+  } else {
+    ::unsetenv("QH_ASSETS");
+  }
+}
+
 TEST(Random, StaysInRangeAndReplaysFromASeed) {
   Random::InitState(7);
   std::vector<int> first;
