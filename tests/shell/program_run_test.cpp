@@ -99,10 +99,71 @@ TEST_F(ProgramRun, AScriptedClickOnTheClosedBookOpensIt) {
   EXPECT_GT(paper.b, 170);
 }
 
+// A new reader's way through the book with the mouse alone, in a 640x360 window: the book is
+// opened, two leaves turned to the first chapter's contents, its first level opened and left
+// again with Escape, three more leaves turned to the outro, and the book closed with the
+// bookmark's tail on the table. Each stop is its own run of the same script, cut at that frame.
+TEST_F(ProgramRun, AReaderTravelsTheBookAndClosesItWithTheBookmark) {
+  const std::string script = Temp("journey.txt");
+  std::ofstream(script) << "10 move 430 170\n100 down\n101 up\n"   // the closed book
+                           "200 move 515 242\n201 down\n202 up\n"  // the right arrow: settings
+                           "260 down\n261 up\n"                     // again: the first chapter
+                           "320 move 356 128\n330 down\n331 up\n"  // its first level's title
+                           "460 key Escape\n"                       // back to the chapter
+                           "560 move 515 242\n561 down\n562 up\n620 down\n621 up\n680 down\n681 up\n"
+                           "740 move 331 300\n741 down\n742 up\n";  // the bookmark's tail
+  const auto stop = [&](const std::string& name, int frames, const std::string& extra = "") {
+    const std::string shot = Temp(name + ".png");
+    const GameRun run = RunGame(std::string(kHeadless) + " --frames " + std::to_string(frames) + " --input-script " +
+                                script + " --screenshot " + shot + " " + extra);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto image = platform::ReadPNGFile(shot);
+    EXPECT_TRUE(image) << name;
+    return image.value_or(platform::Image{});
+  };
+  const auto ink = [](const platform::Image& image, float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * static_cast<float>(image.height)); y < static_cast<int>(y1 * static_cast<float>(image.height)); ++y)
+      for (int x = static_cast<int>(x0 * static_cast<float>(image.width)); x < static_cast<int>(x1 * static_cast<float>(image.width)); ++x) {
+        const std::uint32_t p = image.At(x, y);
+        if ((p & 0xFF) < 120 && ((p >> 8) & 0xFF) < 100) ++n;
+      }
+    return n;
+  };
+  const auto red = [](const platform::Image& image, float fx, float fy, int margin = 60) {
+    const Rgb c = PixelAt(image, fx, fy);
+    return c.r > c.g + margin && c.r > c.b + margin;
+  };
+
+  // The first chapter's contents: its titles are ink on the right page, the left page is bare.
+  const platform::Image index = stop("index", 320);
+  EXPECT_GT(ink(index, 0.55f, 0.3f, 0.75f, 0.55f), 60);
+  // In the level, zoomed in: the bookmark lies on the page by the spine.
+  const platform::Image level = stop("level", 440);
+  EXPECT_TRUE(red(level, 0.517f, 0.66f));
+  EXPECT_FALSE(red(level, 0.517f, 0.85f));
+  // Back at the contents, the bookmark's tail hangs onto the table again.
+  const platform::Image back = stop("back", 540);
+  EXPECT_TRUE(red(back, 0.517f, 0.83f));
+  EXPECT_GT(ink(back, 0.55f, 0.3f, 0.75f, 0.55f), 60);
+  // The outro: the tally on the right page, the way on to the ending still shut.
+  const platform::Image outro = stop("outro", 730);
+  EXPECT_GT(ink(outro, 0.58f, 0.3f, 0.72f, 0.42f), 20);
+  // Closed again: the cover where the right page was.
+  const platform::Image closed = stop("closed", 830);
+  EXPECT_TRUE(red(closed, 0.62f, 0.62f, 40));
+  EXPECT_FALSE(red(closed, 0.3f, 0.45f, 40));
+  // With every cutscene and flip skipped the same script ends in the same picture.
+  const platform::Image skipped = stop("closed_skipped", 830, "--skip-cutscenes");
+  EXPECT_EQ(skipped.rgba, closed.rgba);
+}
+
 TEST_F(ProgramRun, HelpAndBadOptions) {
   GameRun run = RunGame("--help");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.output.find("--input-script FILE"), std::string::npos);
+  EXPECT_NE(run.output.find("--skip-cutscenes"), std::string::npos);
+  EXPECT_NE(run.output.find("F2 the developer's list"), std::string::npos);
   run = RunGame("--frames many");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("--frames needs a positive number"), std::string::npos);
