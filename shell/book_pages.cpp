@@ -144,7 +144,7 @@ std::unique_ptr<Page> BookPages::MakePage(const PageSpec& spec, platform::SceneO
       break;
     case PageKind::Level:
       if (makeLevelPage) return makeLevelPage(spec.levelId, root);
-      return std::make_unique<PlainLevelPage>(root, spec.levelId);
+      return std::make_unique<PlainLevelPage>(root, spec.levelId, services_.language);
     case PageKind::Outro:
       if (hosts.outro) return std::make_unique<DemoOutroPage>(*hosts.outro, services_, root);
       break;

@@ -2,6 +2,7 @@
 // the page, so that the book can still be travelled to every level and back.
 #pragma once
 
+#include "levels/language.h"
 #include "platform/scene.h"
 #include "shell/page.h"
 #include "story/vocabulary.h"
@@ -10,7 +11,8 @@ namespace qh::shell {
 
 class PlainLevelPage : public Page {
  public:
-  PlainLevelPage(platform::SceneObject& root, story::LevelID level);
+  PlainLevelPage(platform::SceneObject& root, story::LevelID level,
+                 levels::Language language = levels::kDefaultLanguage);
 
   PageKind Kind() const override { return PageKind::Level; }
   void Update(const QuillhavenInput&, float) override {}

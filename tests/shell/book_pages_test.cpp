@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "levels/campaign.h"
 #include "platform/display.h"
 #include "support/log_capture.h"
 
@@ -54,6 +55,39 @@ TEST_F(BookPagesTest, APageTheBookDoesNotHoldIsLoggedAndShowsNothing) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_EQ(pages.CurrentPage(), nullptr);
   EXPECT_TRUE(scene.Children().empty());
+}
+
+TEST_F(BookPagesTest, PagesAreMadeInTheBooksLanguage) {
+  levels::Campaign::LoadSpecs();
+  BookPages pages(scene, services);
+  pages.LoadBookPages(levels::Campaign::Data().chapters);
+  int firstLove = -1;
+  for (std::size_t i = 0; i < pages.pages.size(); ++i)
+    if (pages.pages[i].levelId == story::LevelID::Demo_FirstLove) firstLove = static_cast<int>(i);
+  ASSERT_GE(firstLove, 0);
+  const auto textOf = [&](const char* name) {
+    const platform::SceneObject* o = scene.Find(name);
+    return o && o->text ? o->text->text : std::string("(no ") + name + ")";
+  };
+  struct Case {
+    levels::Language language;
+    std::string subtitle, title, goal;
+  };
+  const Case cases[] = {
+      {levels::Language::en, "A Book of Stories", "First Love", "Lonely Person finds Love"},
+      {levels::Language::zh, "故事之书", "初恋", "孤独者寻得真爱"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(levels::LanguageCode(c.language));
+    services.language = c.language;
+    pages.GoToPageImmediate(pages.defaultStartingPageIndex, true);
+    EXPECT_EQ(textOf("subtitle"), c.subtitle);
+    pages.GoToPageImmediate(firstLove, true);
+    EXPECT_EQ(textOf("title"), c.title);
+    EXPECT_EQ(textOf("goal"), c.goal);
+  }
+  pages.DestroyCurrentPage();
+  levels::Campaign::Reset();
 }
 
 }  // namespace
