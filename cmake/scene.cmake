@@ -20,6 +20,12 @@ if(QH_SCENE_SOURCES)
     set(QH_STORE_LINK "" CACHE STRING "store page opened from the ending page (empty: no button)")
     target_compile_definitions(quillhaven PRIVATE QH_STORE_LINK="${QH_STORE_LINK}")
     set_target_properties(quillhaven PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/apps)
+    # Scripted sessions of the game itself, timed frame by frame.
+    if(QH_BENCH)
+      add_executable(frame_sessions bench/frame_sessions.cpp)
+      target_compile_definitions(frame_sessions PRIVATE QH_GAME_PROGRAM="$<TARGET_FILE:quillhaven>")
+      add_dependencies(frame_sessions quillhaven)
+    endif()
   endif()
 
   if(QH_TESTS)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/display.h"
 #include "platform/log.h"
 
 namespace qh::platform::Application {
@@ -60,6 +61,10 @@ void PumpEvents(InputState& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) input.SetPaused(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) input.SetPaused(false);
+        // The window's pixels may be gone: the next frame is drawn even if nothing changed.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          Display::InvalidateWindow();
         break;
       default: break;
     }

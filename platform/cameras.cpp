@@ -207,6 +207,8 @@ void Camera3D::Render(const SceneObject& root) const {
     Display::SetTarget(previous);
   }
   if (background_.picture) {
+    // A frame that starts with a clear can be recognised as a repeat of the last one.
+    Display::Clear({0, 0, 0, 1});
     Display::DrawTexture(background_.picture, {0, 0, static_cast<float>(sw), static_cast<float>(sh)});
   } else {
     Display::Clear({0, 0, 0, 1});

@@ -16,6 +16,58 @@ namespace qh::platform {
 
 namespace {
 
+// One drawing call as recorded. Drawing is recorded per target and carried out when the
+// target's recording ends; a recording that starts with a clear and repeats the target's
+// previous one exactly would give the same pixels, so it is dropped instead (an unchanged
+// frame is then neither drawn nor shown).
+struct Command {
+  enum class Kind : std::uint8_t { Clear, Fill, Clip, NoClip, Copy, Geometry };
+  Kind kind = Kind::Clear;
+  int blend = 0;              // the texture's blend mode when recorded
+  SDL_Color color{0, 0, 0, 0};  // clear and fill colour, or the copy's tint
+  std::uint64_t texture = 0;  // the texture drawn (its id), 0 for none
+  std::uint64_t revision = 0; // its content then
+  SDL_FRect rect{0, 0, 0, 0};
+  SDL_Rect clip{0, 0, 0, 0};
+  std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+
+  bool operator==(const Command& o) const {
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    return kind == o.kind && blend == o.blend && same(color, o.color) && texture == o.texture &&
+           revision == o.revision && std::memcmp(&rect, &o.rect, sizeof rect) == 0 &&
+           std::memcmp(&clip, &o.clip, sizeof clip) == 0 && firstVertex == o.firstVertex &&
+           vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
+  }
+};
+
+struct Recording {
+  std::vector<Command> commands;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<Texture> textures;  // keeps what is drawn alive until the drawing is done
+
+  bool Empty() const { return commands.empty(); }
+  // Its pixels depend on nothing the target held before.
+  bool StartsClean() const { return !commands.empty() && commands.front().kind == Command::Kind::Clear; }
+  bool SameDrawing(const Recording& o) const {
+    return commands == o.commands && vertices.size() == o.vertices.size() && indices == o.indices &&
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+  }
+  void Clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+    textures.clear();
+  }
+};
+
+// What a target (a render texture or the window) last showed.
+struct TargetHistory {
+  Recording last;
+  bool valid = false;   // false: the pixels are not known to be `last`'s
+  std::uint64_t revision = 0;
+};
+
 struct DisplayState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -24,6 +76,14 @@ struct DisplayState {
   bool fullScreen = false;
   std::map<int, TTF_Font*> fonts;
   std::unordered_map<std::string, Texture> textCache;
+  std::uint64_t nextTextureId = 1;
+  // The drawing not yet carried out: the window's for the whole frame, and the current render
+  // texture's until another target is chosen.
+  Recording windowRecording, textureRecording;
+  Texture recordingTexture;
+  TargetHistory windowHistory;
+  bool windowChanged = false;  // drawn since it was last shown
+  Display::DrawStats stats;
 };
 
 // Never destroyed: textures and clips held in other statics outlive any function-local object.
@@ -45,6 +105,9 @@ struct Texture::Impl {
   bool target = false;
   int generation = 0;
   std::string name;
+  std::uint64_t id = 0;
+  int blend = SDL_BLENDMODE_BLEND;
+  TargetHistory history;  // render textures only
   ~Impl() {
     if (texture && State().renderer && generation == State().generation) SDL_DestroyTexture(texture);
   }
@@ -57,6 +120,7 @@ Texture Wrap(SDL_Texture* t, int w, int h, bool target, const std::string& name)
   if (!t) return result;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto impl = std::make_shared<Texture::Impl>();
+  impl->id = State().nextTextureId++;
   impl->texture = t;
   impl->width = w;
   impl->height = h;
@@ -134,6 +198,11 @@ std::optional<Image> ReadPNGFile(const std::string& path) {
   return image;
 }
 
+// The blend mode a texture's drawings are recorded with.
+void SetBlend(const Texture& t, SDL_BlendMode mode) {
+  if (t.impl_) t.impl_->blend = mode;
+}
+
 Texture Texture::FromPNG(std::span<const std::uint8_t> bytes, const std::string& what) {
   if (!State().renderer) {
     LogError("picture " + what + " loaded before the display opened");
@@ -152,7 +221,7 @@ Texture Texture::FromPNG(std::span<const std::uint8_t> bytes, const std::string&
   if (!t) LogError("picture " + what + " makes no texture: " + SDL_GetError());
   Texture texture = Wrap(t, w, h, false, what);
   // The software renderer draws an opaque picture much faster without blending.
-  if (t && opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  if (t && opaque) SetBlend(texture, SDL_BLENDMODE_NONE);
   return texture;
 }
 
@@ -171,7 +240,7 @@ Texture Texture::CreateTarget(int width, int height, TextureFormat format, const
   SDL_Texture* t = SDL_CreateTexture(State().renderer, f, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!t) LogWarning("render texture " + name + " not created: " + SDL_GetError());
   Texture texture = Wrap(t, width, height, true, name);
-  if (t && format == TextureFormat::RGB565) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  if (t && format == TextureFormat::RGB565) SetBlend(texture, SDL_BLENDMODE_NONE);
   return texture;
 }
 
@@ -183,13 +252,108 @@ const std::string& Texture::Name() const {
   return impl_ ? impl_->name : none;
 }
 
+namespace {
+
+void Execute(const Recording& r, const Texture& target) {
+  DisplayState& s = State();
+  SDL_Renderer* renderer = s.renderer;
+  SDL_SetRenderTarget(renderer, target ? Raw(target) : nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  std::size_t nextTexture = 0;
+  for (const Command& c : r.commands) {
+    SDL_Texture* t = nullptr;
+    if (c.texture != 0) {
+      // Textures are kept in the order their commands were recorded.
+      while (nextTexture < r.textures.size() && r.textures[nextTexture].impl_->id != c.texture) ++nextTexture;
+      if (nextTexture < r.textures.size()) t = Raw(r.textures[nextTexture]);
+      if (t) SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(c.blend));
+    }
+    switch (c.kind) {
+      case Command::Kind::Clear:
+        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderClear(renderer);
+        break;
+      case Command::Kind::Fill:
+        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(renderer, &c.rect);
+        break;
+      case Command::Kind::Clip: SDL_RenderSetClipRect(renderer, &c.clip); break;
+      case Command::Kind::NoClip: SDL_RenderSetClipRect(renderer, nullptr); break;
+      case Command::Kind::Copy:
+        if (!t) break;
+        SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t, c.color.a);
+        SDL_RenderCopyF(renderer, t, nullptr, &c.rect);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        break;
+      case Command::Kind::Geometry:
+        if (c.texture != 0 && !t) break;
+        SDL_RenderGeometry(renderer, t, r.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+                           r.indices.data() + c.firstIndex, static_cast<int>(c.indexCount));
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+// Carries out (or drops, when it would repeat what the target shows) one recording.
+// `force`: the target's pixels are needed as recorded (they may have been lost).
+bool Finish(Recording& r, const Texture& target, TargetHistory& history, bool force) {
+  DisplayState& s = State();
+  if (r.Empty()) return false;
+  const bool repeat = !force && history.valid && r.StartsClean() && r.SameDrawing(history.last);
+  if (repeat) {
+    ++s.stats.skipped;
+    r.Clear();
+    return false;
+  }
+  Execute(r, target);
+  ++s.stats.drawn;
+  ++history.revision;
+  history.valid = r.StartsClean();
+  std::swap(history.last, r);
+  r.Clear();
+  return true;
+}
+
+void FinishTexture() {
+  DisplayState& s = State();
+  if (!s.recordingTexture) return;
+  Texture target = std::move(s.recordingTexture);
+  s.recordingTexture = {};
+  if (target.impl_->generation == s.generation) Finish(s.textureRecording, target, target.impl_->history, false);
+  s.textureRecording.Clear();
+}
+
+void FinishWindow(bool force) {
+  DisplayState& s = State();
+  if (Finish(s.windowRecording, {}, s.windowHistory, force)) s.windowChanged = true;
+}
+
+Recording& Current() {
+  DisplayState& s = State();
+  return s.target ? s.textureRecording : s.windowRecording;
+}
+
+void Record(Command c, const Texture* texture) {
+  Recording& r = Current();
+  if (texture && texture->impl_) {
+    c.texture = texture->impl_->id;
+    c.revision = texture->impl_->history.revision;
+    c.blend = texture->impl_->blend;
+    r.textures.push_back(*texture);
+  }
+  r.commands.push_back(c);
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> Texture::ReadPixels() const {
   if (!IsTarget() || !Raw(*this)) return {};
-  SDL_Texture* previous = SDL_GetRenderTarget(State().renderer);
+  if (State().recordingTexture == *this) FinishTexture();
   SDL_SetRenderTarget(State().renderer, Raw(*this));
-  auto pixels = ReadCurrent(Width(), Height());
-  SDL_SetRenderTarget(State().renderer, previous);
-  return pixels;
+  return ReadCurrent(Width(), Height());
 }
 
 bool Texture::SavePNG(const std::string& path) const { return WritePNG(ReadPixels(), Width(), Height(), path); }
@@ -199,13 +363,15 @@ namespace Display {
 bool Open(const DisplayOptions& options) {
   DisplayState& s = State();
   if (s.renderer) return true;
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  const bool software = options.renderer == RendererChoice::Software;
+  // Without this hint SDL may show a software-drawn window through OpenGL, which costs more.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, software ? "software" : "");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("no video: ") + SDL_GetError());
     return false;
   }
-  Uint32 flags = 0;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   int w = options.width, h = options.height;
   if (!options.windowed && !options.hidden) {
@@ -217,7 +383,13 @@ bool Open(const DisplayOptions& options) {
     LogError(std::string("no window: ") + SDL_GetError());
     return false;
   }
-  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!software) {
+    // Presenting waits for the display's refresh, so a drawing frame cannot outrun the screen.
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                                      SDL_RENDERER_PRESENTVSYNC);
+    if (!s.renderer) LogMessage(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  }
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!s.renderer) {
     LogError(std::string("no renderer: ") + SDL_GetError());
     SDL_DestroyWindow(s.window);
@@ -225,6 +397,9 @@ bool Open(const DisplayOptions& options) {
     return false;
   }
   ++s.generation;
+  s.windowHistory = {};
+  s.windowChanged = false;
+  s.stats = {};
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   if (TTF_WasInit() == 0 && TTF_Init() != 0) LogError(std::string("no text: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
@@ -235,6 +410,10 @@ void Close() {
   DisplayState& s = State();
   s.textCache.clear();
   s.target = {};
+  s.recordingTexture = {};
+  s.textureRecording.Clear();
+  s.windowRecording.Clear();
+  s.windowHistory = {};
   for (auto& [size, font] : s.fonts) TTF_CloseFont(font);
   s.fonts.clear();
   if (TTF_WasInit()) TTF_Quit();
@@ -299,38 +478,43 @@ std::string LastError() { return SDL_GetError(); }
 
 void SetClipRect(std::optional<Rect> p) {
   if (!State().renderer) return;
-  if (!p) {
-    SDL_RenderSetClipRect(State().renderer, nullptr);
-    return;
+  Command c;
+  c.kind = Command::Kind::NoClip;
+  if (p) {
+    const int x0 = static_cast<int>(std::floor(p->x)), y0 = static_cast<int>(std::floor(p->y));
+    const int x1 = static_cast<int>(std::ceil(p->xMax())), y1 = static_cast<int>(std::ceil(p->yMax()));
+    c.kind = Command::Kind::Clip;
+    c.clip = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
   }
-  const int x0 = static_cast<int>(std::floor(p->x)), y0 = static_cast<int>(std::floor(p->y));
-  const int x1 = static_cast<int>(std::ceil(p->xMax())), y1 = static_cast<int>(std::ceil(p->yMax()));
-  const SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-  SDL_RenderSetClipRect(State().renderer, &r);
+  Record(c, nullptr);
 }
 
 void SetTarget(const Texture& target) {
   DisplayState& s = State();
   if (!s.renderer) return;
-  s.target = target.IsTarget() ? target : Texture{};
-  SDL_SetRenderTarget(s.renderer, Raw(s.target));
+  const Texture next = target.IsTarget() ? target : Texture{};
+  if (s.recordingTexture && !(s.recordingTexture == next)) FinishTexture();
+  s.target = next;
+  if (next && !s.recordingTexture) s.recordingTexture = next;
 }
 
 const Texture& CurrentTarget() { return State().target; }
 
 void Clear(Color color) {
   if (!State().renderer) return;
-  const SDL_Color c = ToSDL(color);
-  SDL_SetRenderDrawColor(State().renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(State().renderer);
+  Command c;
+  c.kind = Command::Kind::Clear;
+  c.color = ToSDL(color);
+  Record(c, nullptr);
 }
 
 void FillRect(Rect p, Color color) {
   if (!State().renderer) return;
-  const SDL_Color c = ToSDL(color);
-  SDL_SetRenderDrawColor(State().renderer, c.r, c.g, c.b, c.a);
-  const SDL_FRect r{p.x, p.y, p.width, p.height};
-  SDL_RenderFillRectF(State().renderer, &r);
+  Command c;
+  c.kind = Command::Kind::Fill;
+  c.color = ToSDL(color);
+  c.rect = {p.x, p.y, p.width, p.height};
+  Record(c, nullptr);
 }
 
 void DrawQuad(const Texture& texture, Rect source, const std::array<Vector2, 4>& corners, Color tint) {
@@ -347,45 +531,78 @@ void DrawQuad(const Texture& texture, Rect source, const std::array<Vector2, 4>&
 }
 
 void DrawTexture(const Texture& texture, Rect d, Color tint) {
-  SDL_Texture* t = Raw(texture);
-  if (!t || !State().renderer) return;
+  if (!Raw(texture) || !State().renderer) return;
   // A straight copy: the software renderer's fast path, far cheaper than two triangles.
-  const SDL_Color c = ToSDL(tint);
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
-  const SDL_FRect r{d.x, d.y, d.width, d.height};
-  SDL_RenderCopyF(State().renderer, t, nullptr, &r);
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t, 255);
+  Command c;
+  c.kind = Command::Kind::Copy;
+  c.color = ToSDL(tint);
+  c.rect = {d.x, d.y, d.width, d.height};
+  Record(c, &texture);
 }
 
-void SetOpaque(const Texture& texture, bool opaque) {
-  if (SDL_Texture* t = Raw(texture)) SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
+void SetOpaque(const Texture& texture, bool opaque) { SetBlend(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND); }
 
 void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
-  if (!State().renderer || vertices.empty()) return;
-  std::vector<SDL_Vertex> out(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    out[i] = {{v.position.x, v.position.y}, ToSDL(v.color), {v.uv.x, v.uv.y}};
-  }
-  SDL_RenderGeometry(State().renderer, texture ? Raw(*texture) : nullptr, out.data(), static_cast<int>(out.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  if (!State().renderer || vertices.empty() || indices.empty()) return;
+  if (texture && !Raw(*texture)) texture = nullptr;
+  Recording& r = Current();
+  Command c;
+  c.kind = Command::Kind::Geometry;
+  c.firstVertex = static_cast<std::uint32_t>(r.vertices.size());
+  c.vertexCount = static_cast<std::uint32_t>(vertices.size());
+  c.firstIndex = static_cast<std::uint32_t>(r.indices.size());
+  c.indexCount = static_cast<std::uint32_t>(indices.size());
+  for (const Vertex& v : vertices) r.vertices.push_back({{v.position.x, v.position.y}, ToSDL(v.color), {v.uv.x, v.uv.y}});
+  r.indices.insert(r.indices.end(), indices.begin(), indices.end());
+  Record(c, texture);
 }
 
-void Present() {
-  if (!State().renderer) return;
-  SDL_RenderPresent(State().renderer);
+bool FinishFrame() {
+  DisplayState& s = State();
+  if (!s.renderer) return false;
+  FinishTexture();
+  FinishWindow(false);
+  return s.windowChanged;
 }
+
+bool Present() {
+  DisplayState& s = State();
+  if (!FinishFrame()) return false;
+  s.windowChanged = false;
+  SDL_RenderPresent(s.renderer);
+  ++s.stats.presented;
+  return true;
+}
+
+void InvalidateWindow() { State().windowHistory.valid = false; }
+
+bool PresentWaitsForRefresh() {
+  SDL_RendererInfo info;
+  // The software renderer claims to wait but does not.
+  return State().renderer && SDL_GetRendererInfo(State().renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+std::string RendererName() {
+  SDL_RendererInfo info;
+  return State().renderer && SDL_GetRendererInfo(State().renderer, &info) == 0 ? info.name : "none";
+}
+
+DrawStats Stats() { return State().stats; }
 
 std::vector<std::uint32_t> ReadWindowPixels() {
   DisplayState& s = State();
   if (!s.renderer) return {};
+  FinishTexture();
+  // The back buffer of a renderer that presented may hold anything: draw the frame again.
+  if (s.windowRecording.Empty() && s.windowHistory.valid) {
+    Execute(s.windowHistory.last, {});
+  } else {
+    FinishWindow(true);
+  }
+  s.windowChanged = true;
   SDL_SetRenderTarget(s.renderer, nullptr);
-  auto pixels = ReadCurrent(WindowWidth(), WindowHeight());
-  SDL_SetRenderTarget(s.renderer, Raw(s.target));
-  return pixels;
+  return ReadCurrent(WindowWidth(), WindowHeight());
 }
 
 bool SaveWindowPNG(const std::string& path) { return WritePNG(ReadWindowPixels(), WindowWidth(), WindowHeight(), path); }

@@ -1,6 +1,12 @@
-// The window and its software renderer, textures and render textures, PNG decoding and
-// encoding, and text drawn with the CJK font. Everything draws into the current target: the
-// window's back buffer, or a render texture made current with SetTarget.
+// The window and its renderer (the graphics card's when asked for and there is one, else
+// software), textures and render textures, PNG decoding and encoding, and text drawn with the
+// CJK font. Everything draws into the current target: the window's back buffer, or a render
+// texture made current with SetTarget.
+//
+// Drawing is recorded and carried out when its target is done with (another target chosen,
+// the frame presented, pixels read back). A target whose drawing starts with Clear and repeats
+// exactly what it drew last time is left as it is, and a window frame that repeats the last
+// one is not presented at all: a still book costs no drawing.
 //
 // One display exists per process. It works without a screen when SDL_VIDEODRIVER is
 // "offscreen" or "dummy"; the software renderer then gives the same pixels as on a screen.
@@ -22,11 +28,17 @@ using util::Color;
 using util::Rect;
 using util::Vector2;
 
+enum class RendererChoice {
+  Software,  // same pixels on every machine
+  Auto,      // the graphics card's renderer when there is one, presenting on the display's refresh
+};
+
 struct DisplayOptions {
   int width = 1280;        // window size when windowed (pixels)
   int height = 720;
   bool windowed = false;   // false: a borderless window covering the main display
   bool hidden = false;     // tools that only draw into textures
+  RendererChoice renderer = RendererChoice::Software;
   std::string title = "Quillhaven";
 };
 
@@ -135,8 +147,24 @@ void DrawTexture(const Texture& texture, Rect destination, Color tint = {1, 1, 1
 void SetOpaque(const Texture& texture, bool opaque);
 // Triangles, three indices each; no depth test: callers sort back to front.
 void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
-// Shows the back buffer.
-void Present();
+// Carries out the frame's drawing; false when the window would show the same as now.
+bool FinishFrame();
+// Shows the frame (finishing it first); false when it repeated the frame shown and nothing was
+// drawn or shown.
+bool Present();
+// The window's pixels were lost (uncovered, resized): the next frame is drawn whatever it holds.
+void InvalidateWindow();
+// Whether presenting waits for the display's refresh.
+bool PresentWaitsForRefresh();
+// The renderer in use ("software", "opengl", ...).
+std::string RendererName();
+// Counts since the display opened: recordings carried out and dropped as repeats, frames shown.
+struct DrawStats {
+  int drawn = 0;
+  int skipped = 0;
+  int presented = 0;
+};
+DrawStats Stats();
 // The window's back buffer as drawn so far this frame, saved as PNG.
 bool SaveWindowPNG(const std::string& path);
 std::vector<std::uint32_t> ReadWindowPixels();

@@ -16,6 +16,10 @@ const char* ProgramUsage() {
          "  --input-script FILE  play synthetic input: lines 'FRAME move X Y', 'FRAME down', 'FRAME up',\n"
          "                       'FRAME rdown', 'FRAME rup', 'FRAME key NAME' (window pixels)\n"
          "  --skip-cutscenes     cutscenes and page flips end in the frame they start\n"
+         "  --renderer KIND      software, or auto: the graphics card's when there is one\n"
+         "                       (default auto; software with --fixed-step)\n"
+         "  --frame-report FILE  write a line per frame: work in microseconds, whether it drew,\n"
+         "                       processor time used so far\n"
          "  --help               show this\n"
          "keys: Escape back from a level to its index page, R erase the progress (kept aside),\n"
          "      F2 the developer's list of every level, Ctrl+C / Ctrl+V copy and paste a level's story\n";
@@ -38,12 +42,18 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
       o.fixedStep = true;
     } else if (a == "--skip-cutscenes") {
       o.skipCutscenes = true;
-    } else if (a == "--data-dir" || a == "--screenshot" || a == "--input-script" || a == "--frames" || a == "--size") {
+    } else if (a == "--data-dir" || a == "--screenshot" || a == "--input-script" || a == "--frames" || a == "--size" ||
+               a == "--renderer" || a == "--frame-report") {
       const std::string* v = value();
       if (!v || v->empty()) return fail(a + " needs a value");
       if (a == "--data-dir") o.dataDir = *v;
       if (a == "--screenshot") o.screenshot = *v;
       if (a == "--input-script") o.inputScript = *v;
+      if (a == "--frame-report") o.frameReport = *v;
+      if (a == "--renderer") {
+        if (*v != "software" && *v != "auto") return fail("--renderer needs software or auto, not " + *v);
+        o.renderer = *v;
+      }
       if (a == "--frames") {
         const auto n = util::ParseInt(*v);
         if (!n || *n < 1) return fail("--frames needs a positive number, not " + *v);

@@ -8,6 +8,8 @@
 //   --screenshot PATH    write the last frame as the player sees it as PNG
 //   --input-script FILE  synthetic input (see platform/input.h)
 //   --skip-cutscenes     cutscenes and page flips end in the frame they start
+//   --renderer KIND      software, or auto (the graphics card's when there is one)
+//   --frame-report FILE  one line per engine frame: its work, whether it drew, processor time
 //   --help
 #pragma once
 
@@ -27,6 +29,9 @@ struct ProgramOptions {
   bool skipCutscenes = false;
   std::string screenshot;
   std::string inputScript;
+  // Empty: auto for players; software for a fixed-step run, whose pictures must replay exactly.
+  std::string renderer;
+  std::string frameReport;
   bool help = false;
 };
 

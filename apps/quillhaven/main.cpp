@@ -1,6 +1,10 @@
 // The game: the book on the table in a window (or full screen), driven by the controller once
 // per engine frame.
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,30 @@ using namespace qh;
 namespace Display = platform::Display;
 namespace Application = platform::Application;
 
+namespace {
+
+// One line per engine frame, for the frame benchmark: the frame, the moment it ended (steady
+// clock, so another process can compare it with its own), its work, whether it drew, and the
+// processor time the process has used so far (every thread).
+class FrameReport {
+ public:
+  explicit FrameReport(const std::string& path) : out_(path) {
+    if (!out_) platform::LogError("cannot write the frame report " + path);
+  }
+  void Frame(int frame, double workSeconds, bool drew) {
+    if (!out_) return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const long long cpuMicros = static_cast<long long>(std::clock()) * 1000000LL / CLOCKS_PER_SEC;
+    out_ << frame << ' ' << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << ' '
+         << static_cast<long long>(workSeconds * 1e6) << ' ' << (drew ? 1 : 0) << ' ' << cpuMicros << '\n';
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string error;
   const auto options = shell::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
@@ -36,9 +64,19 @@ int main(int argc, char** argv) {
     script = platform::InputScript::Load(options->inputScript);
     if (!script) return 2;
   }
+  std::unique_ptr<FrameReport> report;
+  if (!options->frameReport.empty()) report = std::make_unique<FrameReport>(options->frameReport);
   platform::Resources::SetRoot(platform::Resources::FindDefaultRoot(argv[0]));
   if (!platform::Text::Available()) return 1;
-  if (!Display::Open({.width = options->width, .height = options->height, .windowed = options->windowed})) return 1;
+  // A fixed-step run replays exactly, so its pictures come from the software renderer, which
+  // draws the same pixels everywhere.
+  const bool software = options->renderer == "software" || (options->renderer.empty() && options->fixedStep);
+  if (!Display::Open({.width = options->width,
+                      .height = options->height,
+                      .windowed = options->windowed,
+                      .renderer = software ? platform::RendererChoice::Software : platform::RendererChoice::Auto}))
+    return 1;
+  platform::LogMessage("drawing with the " + Display::RendererName() + " renderer");
   platform::Audio::Open();
   platform::Time::SetFixedStep(options->fixedStep);
   platform::Random::InitState(options->fixedStep ? 1u : static_cast<std::uint32_t>(Application::WallSeconds() * 1e6));
@@ -55,7 +93,9 @@ int main(int argc, char** argv) {
     game.Start();
 
     double previous = Application::WallSeconds();
+    double next = previous;
     double busySeconds = 0;
+    int framesShown = 0;
     for (int frame = 0;; ++frame) {
       const double begin = Application::WallSeconds();
       platform::Time::BeginFrame(static_cast<float>(begin - previous));
@@ -74,19 +114,35 @@ int main(int argc, char** argv) {
         game.pendingScreenshotPath.clear();
       }
       if (last && !options->screenshot.empty() && !Display::SaveWindowPNG(options->screenshot)) return 1;
-      Display::Present();
-      busySeconds += Application::WallSeconds() - begin;
+      Display::FinishFrame();
+      // Waiting for the display's refresh is not work.
+      double work = Application::WallSeconds() - begin;
+      const bool paced = Display::PresentWaitsForRefresh();
+      const double presentBegin = Application::WallSeconds();
+      const bool shown = Display::Present();
+      if (!paced) work += Application::WallSeconds() - presentBegin;
+      framesShown += shown ? 1 : 0;
+      busySeconds += work;
+      if (report) report->Frame(frame, work, shown);
       if (last) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%d frames, %.2f ms of work per frame", frame + 1,
+        char line[160];
+        std::snprintf(line, sizeof line, "%d frames (%d drawn), %.2f ms of work per frame", frame + 1, framesShown,
                       1000.0 * busySeconds / (frame + 1));
         platform::LogMessage(line);
         break;
       }
-      // Measured time keeps to the target rate; a fixed-step run goes as fast as it can.
+      // Measured time keeps to the target rate, sleeping through the rest of each frame; a
+      // fixed-step run goes as fast as it can.
       if (!options->fixedStep) {
-        const double spare = 1.0 / platform::Time::TargetFrameRate() - (Application::WallSeconds() - begin);
-        Application::Sleep(spare);
+        const double period = 1.0 / platform::Time::TargetFrameRate();
+        const double now = Application::WallSeconds();
+        next += period;
+        if (shown && paced)
+          next = now;  // the display's refresh paced this frame
+        else if (next > now)
+          Application::Sleep(next - now);
+        else if (now - next > period)
+          next = now;  // fell behind: go on from here rather than rush to catch up
       }
     }
     game.OnApplicationQuit();

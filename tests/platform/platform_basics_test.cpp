@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <vector>
 
@@ -81,6 +82,59 @@ TEST_F(DisplayTest, ChineseTextMeasuresAndDraws) {
   int lit = 0;
   for (std::uint32_t p : target.ReadPixels()) lit += (p & 0xFF) > 128;
   EXPECT_GT(lit, 50);
+}
+
+TEST_F(DisplayTest, OnlyAChangedDrawingIsCarriedOutAndOnlyAChangedFrameShown) {
+  Texture page = Texture::CreateTarget(16, 8, TextureFormat::ARGB32, "page");
+  ASSERT_TRUE(page);
+  auto drawPage = [&](Color fill) {
+    Display::SetTarget(page);
+    Display::Clear({1, 1, 1, 1});
+    Display::FillRect({0, 0, 8, 8}, fill);
+    Display::SetTarget({});
+  };
+  auto drawWindow = [&](float x, bool clean) {
+    if (clean) Display::Clear({0, 0, 0, 1});
+    Display::DrawTexture(page, {x, 10, 16, 8});
+  };
+  drawPage({1, 0, 0, 1});
+  drawWindow(10, true);
+  ASSERT_TRUE(Display::Present());
+  struct Step {
+    const char* what;
+    std::function<void()> draw;
+    bool shown;
+    int pageDrawn;  // how many times the page's drawing is carried out
+  };
+  const Step steps[] = {
+      {"the same frame again", [&] { drawPage({1, 0, 0, 1}), drawWindow(10, true); }, false, 0},
+      {"nothing drawn at all", [] {}, false, 0},
+      {"the picture moves", [&] { drawPage({1, 0, 0, 1}), drawWindow(11, true); }, true, 0},
+      {"the page it shows changes", [&] { drawPage({0, 0, 1, 1}), drawWindow(11, true); }, true, 1},
+      {"the same frame once more", [&] { drawPage({0, 0, 1, 1}), drawWindow(11, true); }, false, 0},
+      {"drawn over what was there", [&] { drawWindow(11, false); }, true, 0},
+      {"the window lost its pixels", [&] { Display::InvalidateWindow(), drawWindow(11, true); }, true, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const auto before = Display::Stats();
+    step.draw();
+    EXPECT_EQ(Display::Present(), step.shown);
+    EXPECT_EQ(Display::Stats().presented - before.presented, step.shown ? 1 : 0);
+    EXPECT_EQ(Display::Stats().drawn - before.drawn, step.pageDrawn + (step.shown ? 1 : 0));
+  }
+  // A drawing left undone leaves the pixels it would have made: blue on the left of the page.
+  const auto pixels = page.ReadPixels();
+  ASSERT_EQ(pixels.size(), 128u);
+  EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(pixels[15] & 0xFFFFFFu, 0xFFFFFFu);
+  // The window reads back as the frame shows, skipped or not.
+  drawPage({0, 0, 1, 1});
+  drawWindow(11, true);
+  const auto window = Display::ReadWindowPixels();
+  ASSERT_EQ(window.size(), static_cast<std::size_t>(Display::WindowWidth() * Display::WindowHeight()));
+  EXPECT_EQ(window[static_cast<std::size_t>(12 * Display::WindowWidth() + 12)] & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(window[static_cast<std::size_t>(12 * Display::WindowWidth() + 5)] & 0xFFFFFFu, 0u);
 }
 
 TEST_F(DisplayTest, ClipboardHoldsText) {

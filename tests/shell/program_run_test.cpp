@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "support/temp_dir.h"
@@ -156,6 +157,47 @@ TEST_F(ProgramRun, AReaderTravelsTheBookAndClosesItWithTheBookmark) {
   // With every cutscene and flip skipped the same script ends in the same picture.
   const platform::Image skipped = stop("closed_skipped", 830, "--skip-cutscenes");
   EXPECT_EQ(skipped.rgba, closed.rgba);
+}
+
+// One frame report line: frame, end time, work, whether the frame was drawn, processor time.
+std::vector<bool> FramesDrawn(const std::string& reportPath) {
+  std::ifstream in(reportPath);
+  std::vector<bool> drawn;
+  long long frame = 0, end = 0, work = 0, cpu = 0;
+  int drew = 0;
+  while (in >> frame >> end >> work >> drew >> cpu) drawn.push_back(drew != 0);
+  return drawn;
+}
+
+TEST_F(ProgramRun, AStillBookIsNotDrawnAgainButEveryMoveIs) {
+  const std::string script = Temp("moves.txt");
+  std::ofstream(script) << "60 move 100 100\n"
+                           "61 move 104 100\n"
+                           "62 move 104 100\n"
+                           "90 move 430 170\n"
+                           "92 down\n"
+                           "93 up\n";
+  const std::string report = Temp("frames.txt");
+  const GameRun run = RunGame(std::string(kHeadless) + " --frames 120 --input-script " + script + " --frame-report " +
+                              report);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<bool> drawn = FramesDrawn(report);
+  ASSERT_EQ(drawn.size(), 120u);
+  EXPECT_TRUE(drawn[0]);
+  struct Span {
+    int from, to;  // frames, inclusive
+    bool drawn;
+    const char* why;
+  };
+  const Span spans[] = {{30, 59, false, "the closed book lies still"},
+                        {60, 61, true, "the pointer moves"},
+                        {62, 89, false, "the pointer stopped"},
+                        {90, 90, true, "the pointer moves onto the book"},
+                        {93, 110, true, "the book opens"}};
+  for (const Span& s : spans) {
+    SCOPED_TRACE(s.why);
+    for (int f = s.from; f <= s.to; ++f) EXPECT_EQ(drawn[static_cast<std::size_t>(f)], s.drawn) << "frame " << f;
+  }
 }
 
 TEST_F(ProgramRun, HelpAndBadOptions) {

@@ -285,7 +285,8 @@ TEST(QualityEstimate, WeighsShaderProcessorsAndMemoryAgainstTheScreen) {
 TEST(ProgramOptions, EveryOptionAndTheErrors) {
   std::string error;
   const auto o = ParseProgramOptions({"--data-dir", "/tmp/x", "--windowed", "--size", "800x600", "--frames", "180",
-                                      "--fixed-step", "--screenshot", "a.png", "--input-script", "s.txt"},
+                                      "--fixed-step", "--screenshot", "a.png", "--input-script", "s.txt",
+                                      "--renderer", "auto", "--frame-report", "frames.txt"},
                                      &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->dataDir, "/tmp/x");
@@ -296,6 +297,9 @@ TEST(ProgramOptions, EveryOptionAndTheErrors) {
   EXPECT_TRUE(o->fixedStep);
   EXPECT_EQ(o->screenshot, "a.png");
   EXPECT_EQ(o->inputScript, "s.txt");
+  EXPECT_EQ(o->renderer, "auto");
+  EXPECT_EQ(o->frameReport, "frames.txt");
+  EXPECT_EQ(ParseProgramOptions({"--renderer", "software"}, &error)->renderer, "software");
   EXPECT_TRUE(ParseProgramOptions({"--help"}, &error)->help);
   struct Bad {
     std::vector<std::string> args;
@@ -303,7 +307,8 @@ TEST(ProgramOptions, EveryOptionAndTheErrors) {
   };
   const Bad bad[] = {{{"--frames", "0"}, "--frames"},     {{"--frames"}, "needs a value"},
                      {{"--size", "800"}, "--size"},       {{"--size", "10x10"}, "--size"},
-                     {{"--data-dir", ""}, "needs a value"}, {{"--fly"}, "unknown option --fly"}};
+                     {{"--data-dir", ""}, "needs a value"}, {{"--fly"}, "unknown option --fly"},
+                     {{"--renderer", "gpu"}, "--renderer needs software or auto"}};
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.says);
     EXPECT_FALSE(ParseProgramOptions(b.args, &error));

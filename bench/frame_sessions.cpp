@@ -1,0 +1,275 @@
+// Plays scripted sessions of the game headless and says what each frame cost: the work per
+// engine frame (median, 95th and 99th percentile, worst), the frames per second that work
+// allows, how long the book took to appear, the peak resident memory, and the processor share
+// of a book lying still in real time.
+//
+//   frame_sessions [--game PATH] [--size WxH] [--renderer software|auto] [--only NAME] [--keep DIR]
+//
+// Every session is a run of the game program itself (--fixed-step, the software renderer
+// unless told otherwise) with its own input script and its own data folder; the game writes a
+// line per frame (--frame-report) and the process's peak memory comes from the system.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  std::string game = QH_GAME_PROGRAM;
+  int width = 1280, height = 720;
+  std::string renderer = "software";
+  std::string only;
+  std::string keep;  // where the scripts, reports and last pictures stay; empty: a temporary folder
+};
+
+// A scripted session. Script lines use the 1280x720 window's pixels; they are scaled to the
+// window measured. Frames from `measureFrom` on are the ones the figures describe.
+struct Session {
+  std::string name;
+  std::string script;
+  int frames;
+  int measureFrom;
+  bool realTime = false;  // measured time instead of --fixed-step (the idle session)
+  std::vector<std::string> extra;
+};
+
+// The closed book is clicked at its middle; the open book turns its page at the right margin.
+constexpr const char* kOpen =
+    "10 move 860 340\n"
+    "12 down\n"
+    "13 up\n";
+
+std::vector<Session> Sessions(const std::string& levelArguments) {
+  std::vector<Session> s = {
+      {"closed book", "", 240, 30, false, {}},
+      {"book opening", kOpen, 140, 12, false, {}},
+      {"open book", kOpen, 300, 160, false, {}},
+      {"page flip", std::string(kOpen) + "160 key Right\n", 280, 160, false, {}},
+      {"still book, real time", "", 300, 60, true, {}},
+  };
+  if (!levelArguments.empty()) {
+    Session busy{"busy level page", "", 420, 60, false, {}};
+    std::istringstream words(levelArguments);
+    for (std::string w; words >> w;) busy.extra.push_back(w);
+    s.push_back(busy);
+  }
+  return s;
+}
+
+struct FrameLine {
+  int frame;
+  long long endNanos;
+  long long workMicros;
+  bool drew;
+  long long cpuMicros;
+};
+
+struct Result {
+  int exitCode = -1;
+  std::vector<FrameLine> frames;
+  long peakKB = 0;
+  double firstFrameMs = 0;  // from the program's start to the end of its first frame
+};
+
+std::string Scaled(const std::string& script, double sx, double sy) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string frame, verb;
+    double x = 0, y = 0;
+    if (words >> frame >> verb && verb == "move" && words >> x >> y)
+      out << frame << " move " << static_cast<int>(x * sx) << ' ' << static_cast<int>(y * sy) << '\n';
+    else
+      out << line << '\n';
+  }
+  return out.str();
+}
+
+Result Run(const Options& o, const Session& session, const fs::path& dir) {
+  const fs::path scriptPath = dir / "script.txt", reportPath = dir / "frames.txt", log = dir / "output.txt";
+  std::ofstream(scriptPath) << Scaled(session.script, o.width / 1280.0, o.height / 720.0);
+  std::vector<std::string> args = {o.game,
+                                   "--windowed",
+                                   "--size",
+                                   std::to_string(o.width) + "x" + std::to_string(o.height),
+                                   "--renderer",
+                                   o.renderer,
+                                   "--frames",
+                                   std::to_string(session.frames),
+                                   "--data-dir",
+                                   (dir / "data").string(),
+                                   "--input-script",
+                                   scriptPath.string(),
+                                   "--frame-report",
+                                   reportPath.string(),
+                                   "--screenshot",
+                                   (dir / "last.png").string()};
+  if (!session.realTime) args.push_back("--fixed-step");
+  args.insert(args.end(), session.extra.begin(), session.extra.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  Result r;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, o.game.c_str(), &files, nullptr, argv.data(), environ) != 0) {
+    std::perror("frame_sessions: cannot start the game");
+    return r;
+  }
+  posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.peakKB = usage.ru_maxrss;
+  std::ifstream in(reportPath);
+  for (FrameLine f{}; in >> f.frame >> f.endNanos >> f.workMicros >> f.drew >> f.cpuMicros;) r.frames.push_back(f);
+  if (!r.frames.empty()) {
+    const long long startNanos =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    r.firstFrameMs = static_cast<double>(r.frames.front().endNanos - startNanos) / 1e6;
+  }
+  if (r.exitCode != 0) {
+    std::ifstream out(log);
+    std::fprintf(stderr, "frame_sessions: %s exited with %d:\n%s\n", session.name.c_str(), r.exitCode,
+                 std::string(std::istreambuf_iterator<char>(out), {}).c_str());
+  }
+  return r;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a.rfind("--benchmark", 0) == 0) continue;  // ./dev bench hands every program the same arguments
+    if (a == "--game") {
+      o.game = value();
+    } else if (a == "--size") {
+      const std::string v = value();
+      if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2) return std::nullopt;
+    } else if (a == "--renderer") {
+      o.renderer = value();
+    } else if (a == "--only") {
+      o.only = value();
+    } else if (a == "--keep") {
+      o.keep = value();
+    } else {
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// Whether the game takes a level and an arrangement on its command line yet.
+std::string BusyLevelArguments(const std::string& game) {
+  const std::string command = game + " --help 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return {};
+  std::string help;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) help += buf;
+  pclose(p);
+  if (help.find("--level") == std::string::npos || help.find("--arrangement") == std::string::npos) return {};
+  const char* busy = std::getenv("QH_BUSY_LEVEL");
+  return busy ? busy : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = Parse(argc, argv);
+  if (!options) {
+    std::fprintf(stderr,
+                 "usage: frame_sessions [--game PATH] [--size WxH] [--renderer software|auto] [--only NAME] "
+                 "[--keep DIR]\n");
+    return 2;
+  }
+  setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy", 1);
+  // The offscreen driver would otherwise load the graphics library for a software-drawn window.
+  if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+
+  const fs::path root = options->keep.empty() ? fs::temp_directory_path() / ("frame_sessions." + std::to_string(getpid()))
+                                              : fs::path(options->keep);
+  std::printf("frame sessions: %dx%d, %s renderer, %s\n", options->width, options->height, options->renderer.c_str(),
+              options->game.c_str());
+  std::printf("%-24s %7s %7s %7s %7s %7s %8s %7s %9s\n", "session", "frames", "p50 ms", "p95 ms", "p99 ms", "max ms",
+              "fps", "drawn", "peak MB");
+  int failures = 0;
+  std::vector<double> starts;
+  const std::string busy = BusyLevelArguments(options->game);
+  for (const Session& session : Sessions(busy)) {
+    if (!options->only.empty() && session.name.find(options->only) == std::string::npos) continue;
+    const fs::path dir = root / session.name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Result r = Run(*options, session, dir);
+    if (r.exitCode != 0 || static_cast<int>(r.frames.size()) < session.frames) {
+      ++failures;
+      continue;
+    }
+    starts.push_back(r.firstFrameMs);
+    std::vector<double> work;
+    int drawn = 0;
+    for (const FrameLine& f : r.frames) {
+      // The last frame also writes the picture of the session, which no player frame does.
+      if (f.frame < session.measureFrom || f.frame + 1 == session.frames) continue;
+      work.push_back(static_cast<double>(f.workMicros) / 1000.0);
+      drawn += f.drew;
+    }
+    double total = 0;
+    for (double w : work) total += w;
+    std::printf("%-24s %7zu %7.2f %7.2f %7.2f %7.2f %8.0f %7d %9.1f\n", session.name.c_str(), work.size(),
+                Percentile(work, 0.5), Percentile(work, 0.95), Percentile(work, 0.99),
+                work.empty() ? 0 : *std::max_element(work.begin(), work.end()),
+                total > 0 ? 1000.0 * static_cast<double>(work.size()) / total : 0, drawn,
+                static_cast<double>(r.peakKB) / 1024.0);
+    if (session.realTime) {
+      const FrameLine& a = r.frames[static_cast<std::size_t>(session.measureFrom)];
+      const FrameLine& b = r.frames.back();
+      const double wall = static_cast<double>(b.endNanos - a.endNanos) / 1e9;
+      const double cpu = static_cast<double>(b.cpuMicros - a.cpuMicros) / 1e6;
+      std::printf("%-24s %.1f%% of one core over %.1f s (%.0f frames per second)\n", "  processor, still book",
+                  100.0 * cpu / wall, wall, static_cast<double>(b.frame - a.frame) / wall);
+    }
+  }
+  if (!starts.empty()) {
+    std::sort(starts.begin(), starts.end());
+    std::printf("start-up to the first frame shown: median %.0f ms, worst %.0f ms\n", starts[starts.size() / 2],
+                starts.back());
+  }
+  if (busy.empty()) std::printf("busy level page: not measured (set QH_BUSY_LEVEL to \"--level ID --arrangement TEXT\")\n");
+  if (options->keep.empty()) fs::remove_all(root);
+  return failures == 0 ? 0 : 1;
+}
