@@ -171,29 +171,31 @@ std::vector<bool> FramesDrawn(const std::string& reportPath) {
 
 TEST_F(ProgramRun, AStillBookIsNotDrawnAgainButEveryMoveIs) {
   const std::string script = Temp("moves.txt");
-  std::ofstream(script) << "60 move 100 100\n"
-                           "61 move 104 100\n"
-                           "62 move 104 100\n"
-                           "90 move 430 170\n"
-                           "92 down\n"
-                           "93 up\n";
+  // The book arrives for the first two seconds.
+  std::ofstream(script) << "160 move 100 100\n"
+                           "161 move 104 100\n"
+                           "162 move 104 100\n"
+                           "190 move 430 170\n"
+                           "192 down\n"
+                           "193 up\n";
   const std::string report = Temp("frames.txt");
-  const GameRun run = RunGame(std::string(kHeadless) + " --frames 120 --input-script " + script + " --frame-report " +
+  const GameRun run = RunGame(std::string(kHeadless) + " --frames 220 --input-script " + script + " --frame-report " +
                               report);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<bool> drawn = FramesDrawn(report);
-  ASSERT_EQ(drawn.size(), 120u);
+  ASSERT_EQ(drawn.size(), 220u);
   EXPECT_TRUE(drawn[0]);
   struct Span {
     int from, to;  // frames, inclusive
     bool drawn;
     const char* why;
   };
-  const Span spans[] = {{30, 59, false, "the closed book lies still"},
-                        {60, 61, true, "the pointer moves"},
-                        {62, 89, false, "the pointer stopped"},
-                        {90, 90, true, "the pointer moves onto the book"},
-                        {93, 110, true, "the book opens"}};
+  const Span spans[] = {{1, 100, true, "the book arrives"},
+                        {130, 159, false, "the closed book lies still"},
+                        {160, 161, true, "the pointer moves"},
+                        {162, 189, false, "the pointer stopped"},
+                        {190, 190, true, "the pointer moves onto the book"},
+                        {193, 210, true, "the book opens"}};
   for (const Span& s : spans) {
     SCOPED_TRACE(s.why);
     for (int f = s.from; f <= s.to; ++f) EXPECT_EQ(drawn[static_cast<std::size_t>(f)], s.drawn) << "frame " << f;
