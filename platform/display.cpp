@@ -51,7 +51,7 @@ struct Recording {
   bool StartsClean() const { return !commands.empty() && commands.front().kind == Command::Kind::Clear; }
   bool SameDrawing(const Recording& o) const {
     return commands == o.commands && vertices.size() == o.vertices.size() && indices == o.indices &&
-           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+           (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
   }
   void Clear() {
     commands.clear();
