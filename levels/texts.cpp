@@ -27,18 +27,26 @@ struct Named {
   }
 };
 
-struct SettingLabelRow {
-  Setting setting;
-  Named label;
-  // Rows are written flat, {setting, Chinese, English[, video Chinese, video English]}.
-  constexpr SettingLabelRow(Setting s, std::string_view zh, std::string_view en, std::string_view videoZh = {},
-                            std::string_view videoEn = {})
-      : setting(s), label{{zh, en}, {videoZh, videoEn}} {}
+// A row of a table of names, written flat: {key, Chinese, English[, video Chinese, video English]}.
+template <class Key>
+struct NamedRow {
+  Key key;
+  Named text;
+  constexpr NamedRow(Key k, std::string_view zh, std::string_view en, std::string_view videoZh = {},
+                     std::string_view videoEn = {})
+      : key(k), text{{zh, en}, {videoZh, videoEn}} {}
 };
+
+template <class Key, std::size_t N>
+const Named* FindNamed(const NamedRow<Key> (&rows)[N], Key key) {
+  for (const NamedRow<Key>& row : rows)
+    if (row.key == key) return &row.text;
+  return nullptr;
+}
 
 // Every setting but Empty, in the order of the vocabulary. The English labels are the toolbox's
 // words for a scene, as short as the Chinese ones.
-constexpr SettingLabelRow kSettingLabels[] = {
+constexpr NamedRow<Setting> kSettingLabels[] = {
     {Setting::Eden, "花园", "Garden"},
     {Setting::Affair, "私通", "Affair"},
     {Setting::Graveyard, "墓地", "Graveyard", "死亡", "Death"},
@@ -83,22 +91,14 @@ static_assert(std::size(kSettingLabels) == util::EnumCount<Setting>() - 1);
 
 constexpr bool SettingLabelsInOrder() {
   for (std::size_t i = 0; i < std::size(kSettingLabels); ++i)
-    if (static_cast<std::size_t>(kSettingLabels[i].setting) != i + 1) return false;
+    if (static_cast<std::size_t>(kSettingLabels[i].key) != i + 1) return false;
   return true;
 }
 static_assert(SettingLabelsInOrder());
 
-struct CharacterNameRow {
-  ActorId id;
-  Named name;
-  constexpr CharacterNameRow(ActorId who, std::string_view zh, std::string_view en, std::string_view videoZh = {},
-                             std::string_view videoEn = {})
-      : id(who), name{{zh, en}, {videoZh, videoEn}} {}
-};
-
 // Every character, in the order of the vocabulary. A character without a Chinese name is shown
 // in the Chinese book by its member name in lower case ("king"); the English book names them all.
-constexpr CharacterNameRow kCharacterNames[] = {
+constexpr NamedRow<ActorId> kCharacterNames[] = {
     {ActorId::Princess, "公爵夫人", "Duchess"},
     {ActorId::King, "", "King"},
     {ActorId::Executioner, "", "Executioner"},
@@ -142,7 +142,7 @@ constexpr CharacterNameRow kCharacterNames[] = {
 
 constexpr bool CharacterNamesInOrder() {
   for (std::size_t i = 1; i < std::size(kCharacterNames); ++i)
-    if (kCharacterNames[i - 1].id >= kCharacterNames[i].id) return false;
+    if (kCharacterNames[i - 1].key >= kCharacterNames[i].key) return false;
   return true;
 }
 static_assert(CharacterNamesInOrder());
@@ -279,8 +279,8 @@ std::optional<std::string> SettingLabel(Setting setting, bool tunedForVideoRecor
 }
 
 std::optional<std::string> SettingLabel(Setting setting, Language language, bool tunedForVideoRecording) {
-  for (const SettingLabelRow& row : kSettingLabels)
-    if (row.setting == setting) return std::string(row.label.For(language, tunedForVideoRecording));
+  if (const Named* label = FindNamed(kSettingLabels, setting))
+    return std::string(label->For(language, tunedForVideoRecording));
   return std::nullopt;
 }
 
@@ -289,12 +289,10 @@ std::string DefaultCharacterName(ActorId id, bool tunedForVideoRecording) {
 }
 
 std::string DefaultCharacterName(ActorId id, Language language, bool tunedForVideoRecording) {
-  for (const CharacterNameRow& row : kCharacterNames) {
-    if (row.id != id) continue;
-    // The Chinese book never had names for some of the cast; it keeps calling them as before.
-    if (language == Language::zh && row.name.normal.zh.empty()) break;
-    return std::string(row.name.For(language, tunedForVideoRecording));
-  }
+  const Named* written = FindNamed(kCharacterNames, id);
+  // The Chinese book never had names for some of the cast; it keeps calling them as before.
+  if (written && !(language == Language::zh && written->normal.zh.empty()))
+    return std::string(written->For(language, tunedForVideoRecording));
   std::string name = util::EnumName(id);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
