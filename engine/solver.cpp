@@ -125,12 +125,7 @@ void RemoveActor(FrameContext& ctx, ActorId id) {
 // ---- Event writers ---------------------------------------------------------------------------
 
 Event& Add(Story& story, int frame, ET type, ActorId source, ActorId target) {
-  Event& e = story.events.emplace_back();
-  e.frame = frame;
-  e.type = type;
-  e.source = source;
-  e.target = target;
-  return e;
+  return story.events.Append(frame, type, source, target);
 }
 
 Event& AddDied(Story& story, int frame, ActorId corpse, DeathCause cause) {

@@ -69,7 +69,7 @@ void RemoveActor(FrameContext& ctx, ActorId id);
 
 // ---- Event writers ----------------------------------------------------------------------------
 // Each appends one event of `frame` to story.events, fills only the fields named and returns it.
-// The reference stays valid while later events are appended (the log is a deque).
+// The reference stays valid while later events are appended (the log never moves its events).
 
 // {type, source, target}.
 Event& Add(Story& story, int frame, ET type, ActorId source, ActorId target);

@@ -2,32 +2,32 @@
 
 #include <algorithm>
 
+#include "story/event_log.h"
 #include "story/presence_queries.h"
 
 namespace qh::story::Solver {
 namespace {
 
 // These run in the innermost loop of every solve, so they walk the log in place instead of
-// collecting EventsUntil first. The log is in append order, not frame order: no early exit.
+// collecting EventsUntil first, and a fold about one character walks only the events naming him.
 // The boolean forms fold a flag for the one character asked about instead of building the list.
-inline bool Counts(const Event& e, int frame) { return e.frame <= frame; }
 
 inline bool IsAmnesiaOf(const Event& e, ActorId id) {
   return e.type == ET::Suffers_Amnesia && e.source == id;
 }
 
 void RemoveAbout(EventList& events, ActorId target) {
-  std::erase_if(events, [target](const Event* e) { return e->target == target; });
+  util::erase_if(events, [target](const Event* e) { return e->target == target; });
 }
 
 // Every event of `type` by `source` so far, emptied by his amnesia.
 EventList ListBy(const Story& story, int frame, ET type, ActorId source) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != source) continue;
+  ForEachAboutUntil(story, frame, source, [&](const Event& e) {
+    if (e.source != source) return;
     if (e.type == type) out.push_back(&e);
     else if (e.type == ET::Suffers_Amnesia) out.clear();
-  }
+  });
   return out;
 }
 
@@ -35,11 +35,11 @@ EventList ListBy(const Story& story, int frame, ET type, ActorId source) {
 // `source` lowers.
 bool FlagBy(const Story& story, int frame, ET type, ActorId source, ActorId target) {
   bool flag = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != source) continue;
+  ForEachAboutUntil(story, frame, source, [&](const Event& e) {
+    if (e.source != source) return;
     if (e.type == type && e.target == target) flag = true;
     else if (e.type == ET::Suffers_Amnesia) flag = false;
-  }
+  });
   return flag;
 }
 
@@ -52,22 +52,22 @@ const Event kNoArrest{};
 
 EventList BelievesIsDeadEvents(const Story& story, int frame, ActorId believer) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     switch (e.type) {
       case ET::Believes_Died: out.push_back(&e); break;
       case ET::Believes_Is_Alive: RemoveAbout(out, e.target); break;
       case ET::Suffers_Amnesia: out.clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
 bool BelievesIsDead(const Story& story, int frame, ActorId believer, ActorId dead) {
   bool believes = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     switch (e.type) {
       case ET::Believes_Died:
         if (e.target == dead) believes = true;
@@ -78,7 +78,7 @@ bool BelievesIsDead(const Story& story, int frame, ActorId believer, ActorId dea
       case ET::Suffers_Amnesia: believes = false; break;
       default: break;
     }
-  }
+  });
   return believes;
 }
 
@@ -88,11 +88,10 @@ bool BelievesIsAlive(const Story& story, int frame, ActorId believer, ActorId de
 
 EventList Lies_About_Death_To(const Story& story, int frame, ActorId liedTo) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  ForEachAboutUntil(story, frame, liedTo, [&](const Event& e) {
     if (e.type == ET::Lies_About_Death && e.target == liedTo) out.push_back(&e);
     else if (IsAmnesiaOf(e, liedTo)) out.clear();
-  }
+  });
   return out;
 }
 
@@ -104,22 +103,22 @@ EventList Lies_About_Death_From(const Story& story, int frame, ActorId liar) {
 
 EventList BelievesAreCriminals(const Story& story, int frame, ActorId believer) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     switch (e.type) {
       case ET::Believes_Crimed: out.push_back(&e); break;
       case ET::Forgives: RemoveAbout(out, e.target); break;
       case ET::Suffers_Amnesia: out.clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
 bool BelievesIsCriminal(const Story& story, int frame, ActorId believer, ActorId suspect) {
   bool believes = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     switch (e.type) {
       case ET::Believes_Crimed:
         if (e.target == suspect) believes = true;
@@ -130,24 +129,23 @@ bool BelievesIsCriminal(const Story& story, int frame, ActorId believer, ActorId
       case ET::Suffers_Amnesia: believes = false; break;
       default: break;
     }
-  }
+  });
   return believes;
 }
 
 EventList BelievesMurderHappened(const Story& story, int frame, ActorId believer) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     if (e.type == ET::Believes_Crimed && e.believesCrimed.crime == Crime::Murder) out.push_back(&e);
     else if (e.type == ET::Suffers_Amnesia) out.clear();
-  }
+  });
   return out;
 }
 
 bool BelievesKilled(const Story& story, int frame, ActorId believer, ActorId victim, ActorId killer) {
   bool believes = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  auto step = [&](const Event& e) {
     switch (e.type) {
       case ET::Believes_Crimed:
         if (e.source == believer && e.believesCrimed.crime == Crime::Murder &&
@@ -167,15 +165,18 @@ bool BelievesKilled(const Story& story, int frame, ActorId believer, ActorId vic
         break;
       default: break;
     }
-  }
+  };
+  // Anybody's slaying of the dragon counts; otherwise only the believer's own events do.
+  if (victim == ActorId::Dragon) ForEachUntil(story, frame, step);
+  else ForEachAboutUntil(story, frame, believer, step);
   return believes;
 }
 
 EventList CommittedCrimes(const Story& story, int frame, ActorId perp) {
   EventList out;
-  for (const Event& e : story.events)
-    if (Counts(e, frame) && e.source == perp && (e.type == ET::Kidnaps || e.type == ET::Murders))
-      out.push_back(&e);
+  ForEachAboutUntil(story, frame, perp, [&](const Event& e) {
+    if (e.source == perp && (e.type == ET::Kidnaps || e.type == ET::Murders)) out.push_back(&e);
+  });
   return out;
 }
 
@@ -183,26 +184,25 @@ bool BelievesWitnessedMeMurderSomebody(const Story& story, int frame, ActorId be
                                        ActorId potentialWitness) {
   if (believer == potentialWitness) return false;
   bool witnessed = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     if (e.type == ET::Murders) {
       if (!witnessed && CanSeeFace(story, e.frame, believer, potentialWitness)) witnessed = true;
     } else if (e.type == ET::Suffers_Amnesia) {
       witnessed = false;
     }
-  }
+  });
   return witnessed;
 }
 
 EventList BelievesOffendedEvents(const Story& story, int frame, ActorId believer, ActorId victim) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.type == ET::Forgives) {
       if (e.target == believer) RemoveAbout(out, e.source);
-      continue;
+      return;
     }
-    if (e.source != believer) continue;
+    if (e.source != believer) return;
     switch (e.type) {
       case ET::BelievesCommittedInfidelity:
         if (e.believesInfidelity_Spouse == victim) out.push_back(&e);
@@ -216,7 +216,7 @@ EventList BelievesOffendedEvents(const Story& story, int frame, ActorId believer
       case ET::Suffers_Amnesia: out.clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
@@ -226,19 +226,21 @@ bool BelievesOffended(const Story& story, int frame, ActorId believer, ActorId v
 
 bool BelievesCommittedInfidelityAgainstMe(const Story& story, int frame, ActorId believer,
                                           ActorId cheater) {
-  return std::any_of(story.events.begin(), story.events.end(), [&](const Event& e) {
-    return Counts(e, frame) && e.type == ET::BelievesCommittedInfidelity && e.source == believer &&
-           e.target == cheater && e.believesInfidelity_Spouse == believer;
+  bool believes = false;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    return believes = e.type == ET::BelievesCommittedInfidelity && e.source == believer && e.target == cheater &&
+                      e.believesInfidelity_Spouse == believer;
   });
+  return believes;
 }
 
 ActorSet BelievesCommittedIncest(const Story& story, int frame, ActorId believer) {
   ActorSet out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     if (e.type == ET::Believes_Committed_Incest_With) out.Add(e.target);
     else if (e.type == ET::Suffers_Amnesia) out.Clear();
-  }
+  });
   return out;
 }
 
@@ -258,8 +260,8 @@ BelievesCrimed BelievesKidnap(const Story& story, int frame, ActorId believer) {
   ActorId victim = ActorId::None;
   ActorId kidnapper = ActorId::None;
   ActorId reporter = ActorId::None;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != believer) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.source != believer) return;
     switch (e.type) {
       case ET::Believes_Crimed:
         if (e.believesCrimed.crime == Crime::Kidnap) {
@@ -275,7 +277,7 @@ BelievesCrimed BelievesKidnap(const Story& story, int frame, ActorId believer) {
       case ET::Suffers_Amnesia: victim = ActorId::None; break;
       default: break;
     }
-  }
+  });
   BelievesCrimed out;
   if (victim == ActorId::None) return out;
   out.crime = Crime::Kidnap;
@@ -288,11 +290,11 @@ BelievesCrimed BelievesKidnap(const Story& story, int frame, ActorId believer) {
 
 const Event& BelievesIsArrestedEvent(const Story& story, int frame, ActorId /*believer*/) {
   const Event* arrest = nullptr;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  if (!MayHave(story, ET::Arrests)) return kNoArrest;
+  ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Arrests) arrest = &e;
     else if (e.type == ET::Frees && arrest && e.target == arrest->target) arrest = nullptr;
-  }
+  });
   return arrest ? *arrest : kNoArrest;
 }
 
@@ -307,19 +309,21 @@ bool BelievesIsCaged(const Story& story, int frame, ActorId believer, ActorId pr
 
 ActorId BelievesArrested(const Story& story, int frame, ActorId believer) {
   ActorId arrested = ActorId::None;
-  for (const Event& e : story.events)
-    if (Counts(e, frame) && e.type == ET::BelievesArrested && e.source == believer)
-      arrested = e.target;
+  if (!MayHave(story, ET::BelievesArrested)) return arrested;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
+    if (e.type == ET::BelievesArrested && e.source == believer) arrested = e.target;
+  });
   return arrested;
 }
 
 ActorSet BelievesRescuedMe(const Story& story, int frame, ActorId id) {
   ActorSet out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  if (!MayHave(story, ET::Rescues)) return out;
+  // Anybody's amnesia forgets every rescue, so this walks every event.
+  ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Rescues && e.target == id) out.Add(e.source);
     else if (e.type == ET::Suffers_Amnesia) out.Clear();
-  }
+  });
   return out;
 }
 
@@ -327,8 +331,9 @@ ActorSet BelievesRescuedMe(const Story& story, int frame, ActorId id) {
 
 std::vector<ActorId> BelievesAreVampires(const Story& story, int frame, ActorId believer) {
   std::vector<ActorId> out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  if (!MayHave(story, ET::BelievesIsVampire)) return out;
+  // Anybody's cure takes him off the list, so this walks every event.
+  ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::CuredFromVampirism) {
       const auto cured = std::find(out.begin(), out.end(), e.source);
       if (cured != out.end()) out.erase(cured);
@@ -336,19 +341,19 @@ std::vector<ActorId> BelievesAreVampires(const Story& story, int frame, ActorId 
       if (e.type == ET::BelievesIsVampire) out.push_back(e.target);
       else if (e.type == ET::Suffers_Amnesia) out.clear();
     }
-  }
+  });
   return out;
 }
 
 ActorId BelievesHasTreasure(const Story& story, int frame, ActorId believer) {
   ActorId holder = ActorId::None;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  if (!MayHave(story, ET::Believes_Has_Treasure) && !MayHave(story, ET::Believes_Crimed)) return holder;
+  ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Suffers_Amnesia) {
       holder = ActorId::None;  // anybody's: the treasure's whereabouts are forgotten by all
-      continue;
+      return;
     }
-    if (e.source != believer) continue;
+    if (e.source != believer) return;
     switch (e.type) {
       case ET::Believes_Crimed:
         if (e.believesCrimed.crime == Crime::Theft) holder = e.believesCrimed.criminal;
@@ -357,7 +362,7 @@ ActorId BelievesHasTreasure(const Story& story, int frame, ActorId believer) {
       case ET::Believes_Lost_Treasure: holder = ActorId::None; break;
       default: break;
     }
-  }
+  });
   return holder;
 }
 
@@ -367,25 +372,25 @@ bool BelievesReturnedTreasureTo(const Story& story, int frame, ActorId me, Actor
 
 bool BelievesMyTreasureWasStolen(const Story& story, int frame, ActorId me) {
   bool stolen = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != me) continue;
+  ForEachAboutUntil(story, frame, me, [&](const Event& e) {
+    if (e.source != me) return;
     if (e.type == ET::BelievesSomeoneStoleMyTreasure) stolen = true;
     else if (e.type == ET::Suffers_Amnesia) stolen = false;
-  }
+  });
   return stolen;
 }
 
 bool BelievesWineIsPoisoned(const Story& story, int frame, ActorId id) {
   bool poisoned = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::PoisonsWineFor: poisoned = true; break;
       case ET::DrinksWine:
       case ET::Suffers_Amnesia: poisoned = false; break;
       default: break;
     }
-  }
+  });
   return poisoned;
 }
 

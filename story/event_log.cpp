@@ -9,40 +9,46 @@ namespace Solver {
 
 EventList EventsAt(const Story& story, int frame, ET filter) {
   EventList out;
-  for (const Event& e : story.events)
-    if (e.frame == frame && (filter == ET::None || e.type == filter)) out.push_back(&e);
+  ForEachAt(story, frame, [&](const Event& e) {
+    if (filter == ET::None || e.type == filter) out.push_back(&e);
+  });
   return out;
 }
 
 EventList EventsUntil(const Story& story, int frame) {
   EventList out;
-  for (const Event& e : story.events)
-    if (e.frame <= frame) out.push_back(&e);
+  ForEachUntil(story, frame, [&](const Event& e) { out.push_back(&e); });
   return out;
 }
 
 EventList EventsUntil(const Story& story, int frame, const EventPredicate& p) {
   EventList out;
-  for (const Event& e : story.events)
-    if (e.frame <= frame && p(e)) out.push_back(&e);
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (p(e)) out.push_back(&e);
+  });
   return out;
 }
 
 bool HasEventUntil(const Story& story, int frame, const EventPredicate& p) {
-  return std::any_of(story.events.begin(), story.events.end(),
-                     [&](const Event& e) { return e.frame <= frame && p(e); });
+  bool found = false;
+  ForEachUntil(story, frame, [&](const Event& e) { return found = p(e); });
+  return found;
 }
 
 bool HasEventThat(const Story& story, int frame, const EventPredicate& p) {
-  return std::any_of(story.events.begin(), story.events.end(),
-                     [&](const Event& e) { return e.frame == frame && p(e); });
+  bool found = false;
+  ForEachAt(story, frame, [&](const Event& e) { return found = p(e); });
+  return found;
 }
 
 bool HasEvent(const Story& story, int frame, ET type, ActorId source, ActorId target) {
-  return std::any_of(story.events.begin(), story.events.end(), [&](const Event& e) {
-    return e.frame == frame && e.type == type && (source == ActorId::None || e.source == source) &&
-           (target == ActorId::None || e.target == target);
+  if (!MayHave(story, type)) return false;
+  bool found = false;
+  ForEachAt(story, frame, [&](const Event& e) {
+    return found = e.type == type && (source == ActorId::None || e.source == source) &&
+                   (target == ActorId::None || e.target == target);
   });
+  return found;
 }
 
 const Actor* Find(const Story& story, int frame, ActorId id) {
@@ -153,11 +159,11 @@ EventList justHappened(const EventList& events, int frame) {
 }
 
 void RemoveEventsWithTarget(EventList& events, ActorId target) {
-  std::erase_if(events, [&](const Event* e) { return e->target == target; });
+  util::erase_if(events, [&](const Event* e) { return e->target == target; });
 }
 
 void RemoveEventsWithSource(EventList& events, ActorId source) {
-  std::erase_if(events, [&](const Event* e) { return e->source == source; });
+  util::erase_if(events, [&](const Event* e) { return e->source == source; });
 }
 
 }  // namespace ListOfEventExtensions

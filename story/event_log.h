@@ -17,6 +17,28 @@ using EventPredicate = std::function<bool(const Event&)>;
 
 namespace Solver {
 
+// ---- Walks for the queries ----------------------------------------------------------------------
+// A query folds the events up to its frame. These walks hand it the events that can matter to it,
+// in log order, through the log's indexes (log_storage.h); f(event) may return true to end the
+// walk. A fold that reacts only to events naming one character walks that character's events.
+
+template <class F>
+void ForEachUntil(const Story& story, int frame, F&& f) {
+  story.events.ForEachUntil(frame, f);
+}
+// Events of frames up to `frame` with `id` as source or target.
+template <class F>
+void ForEachAboutUntil(const Story& story, int frame, ActorId id, F&& f) {
+  story.events.ForEachAboutUntil(id, frame, f);
+}
+// Events of exactly that frame.
+template <class F>
+void ForEachAt(const Story& story, int frame, F&& f) {
+  story.events.ForEachAt(frame, f);
+}
+// False only when the log holds no event of that type: a fold that waits for one can answer at once.
+inline bool MayHave(const Story& story, ET type) { return story.events.MayHave(type); }
+
 // Events of exactly that frame; with a filter other than ET::None, only those of that type.
 EventList EventsAt(const Story& story, int frame, ET filter = ET::None);
 // Events of frames up to and including `frame` (toolbox facts sit at frame -1).

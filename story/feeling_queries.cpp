@@ -11,9 +11,8 @@ namespace qh::story::Solver {
 namespace {
 
 // These run in the innermost loop of every solve, so they walk the log in place instead of
-// collecting EventsUntil first. The log is in append order, not frame order: no early exit.
+// collecting EventsUntil first, and a fold about one character walks only the events naming him.
 // The boolean forms fold a flag for the one character asked about instead of building the list.
-inline bool Counts(const Event& e, int frame) { return e.frame <= frame; }
 
 inline bool IsAnger(ET type) {
   return type == ET::AngryAtRejection || type == ET::AngryAtInfidelity ||
@@ -21,7 +20,7 @@ inline bool IsAnger(ET type) {
 }
 
 void RemoveAbout(EventList& events, ActorId target) {
-  std::erase_if(events, [target](const Event* e) { return e->target == target; });
+  util::erase_if(events, [target](const Event* e) { return e->target == target; });
 }
 
 // A rejection by the one `id` is married to at the asked frame is forgiven by the marriage.
@@ -59,8 +58,8 @@ bool FrightCounts(const Story& story, int frame, ActorId frightened, const Event
 EventList HatesEvents(const Story& story, int frame, ActorId id) {
   EventList out;
   SpouseAtFrame spouse(story, frame, id);
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Hates:
         if (!spouse.Excuses(e)) out.push_back(&e);
@@ -69,15 +68,15 @@ EventList HatesEvents(const Story& story, int frame, ActorId id) {
       case ET::Suffers_Amnesia: out.clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
 bool Hates(const Story& story, int frame, ActorId id, ActorId other, HateReason filter) {
   bool hates = false;
   SpouseAtFrame spouse(story, frame, id);
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Hates:
         if (e.target == other && (filter == HateReason::None || e.hateReason == filter) &&
@@ -90,15 +89,15 @@ bool Hates(const Story& story, int frame, ActorId id, ActorId other, HateReason 
       case ET::Suffers_Amnesia: hates = false; break;
       default: break;
     }
-  }
+  });
   return hates;
 }
 
 HateReason GetHateReason(const Story& story, int frame, ActorId id, ActorId other) {
   HateReason reason = HateReason::None;
   SpouseAtFrame spouse(story, frame, id);
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Hates:
         if (e.target == other && !spouse.Excuses(e)) reason = e.hateReason;
@@ -109,14 +108,14 @@ HateReason GetHateReason(const Story& story, int frame, ActorId id, ActorId othe
       case ET::Suffers_Amnesia: reason = HateReason::None; break;
       default: break;
     }
-  }
+  });
   return reason;
 }
 
 EventList FearEvents(const Story& story, int frame, ActorId id) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Fears: out.push_back(&e); break;
       case ET::FrightenedBy:
@@ -126,7 +125,7 @@ EventList FearEvents(const Story& story, int frame, ActorId id) {
       case ET::Suffers_Amnesia: out.clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
@@ -136,8 +135,8 @@ bool IsFearless(const Story& story, int frame, ActorId id) {
 
 bool Fears(const Story& story, int frame, ActorId id, ActorId other) {
   bool fears = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Fears:
         if (e.target == other) fears = true;
@@ -151,41 +150,41 @@ bool Fears(const Story& story, int frame, ActorId id, ActorId other) {
       case ET::Suffers_Amnesia: fears = false; break;
       default: break;
     }
-  }
+  });
   // Most characters fear nobody; only then is it worth asking whether he could fear at all.
   return fears && !IsFearless(story, frame, id);
 }
 
 EventList FrightEvents(const Story& story, int frame, ActorId frightened) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != frightened) continue;
+  ForEachAboutUntil(story, frame, frightened, [&](const Event& e) {
+    if (e.source != frightened) return;
     if (e.type == ET::FrightenedBy) out.push_back(&e);
     else if (e.type == ET::Suffers_Amnesia) out.clear();
-  }
+  });
   return out;
 }
 
 EventList AngryEvents(const Story& story, int frame, ActorId id) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     if (IsAnger(e.type)) {
       out.push_back(&e);
-      continue;
+      return;
     }
     switch (e.type) {
       case ET::Forgives:
       case ET::Remorseful_About: RemoveAbout(out, e.target); break;
       case ET::Marries:
-        std::erase_if(out, [&](const Event* a) {
+        util::erase_if(out, [&](const Event* a) {
           return a->type == ET::AngryAtRejection && a->target == e.target;
         });
         break;
       case ET::Suffers_Amnesia: out.clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
@@ -193,8 +192,8 @@ bool IsAngryAt(const Story& story, int frame, ActorId id, ActorId target) {
   // Marriage ends only the anger at a rejection, so that kind is tracked on its own.
   bool atRejection = false;
   bool otherwise = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::AngryAtRejection:
         if (e.target == target) atRejection = true;
@@ -213,7 +212,7 @@ bool IsAngryAt(const Story& story, int frame, ActorId id, ActorId target) {
       case ET::Suffers_Amnesia: atRejection = otherwise = false; break;
       default: break;
     }
-  }
+  });
   return atRejection || otherwise;
 }
 
@@ -223,8 +222,7 @@ bool EnviesRival(const Story& story, int frame, ActorId id, ActorId rival) {
   // else: no glare, no refused love.
   if ((id != ActorId::Ligeia && id != ActorId::King) || rival == ActorId::None) return false;
   bool envies = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     const bool refused = (e.type == ET::Rejects_Love || e.type == ET::Rejects_Marriage) && e.target == id &&
                          e.rejectedFor == rival &&
                          (e.rejectionReason == Compatibility::AlreadyMarried ||
@@ -233,14 +231,14 @@ bool EnviesRival(const Story& story, int frame, ActorId id, ActorId rival) {
       envies = true;
     else if (e.source == id && (e.type == ET::Suffers_Amnesia || (e.type == ET::Forgives && e.target == rival)))
       envies = false;
-  }
+  });
   return envies;
 }
 
 bool EnviesTreasure(const Story& story, int frame, ActorId id, ActorId target) {
   bool envies = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Envies:
         if (e.target == target && e.envyReason == EnvyReason::Has_Treasure) envies = true;
@@ -249,49 +247,52 @@ bool EnviesTreasure(const Story& story, int frame, ActorId id, ActorId target) {
       case ET::Suffers_Amnesia: envies = false; break;
       default: break;
     }
-  }
+  });
   return envies;
 }
 
 EventList RemorsefulAbout(const Story& story, int frame, ActorId believer) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.type == ET::Forgives && e.target == believer) {
       RemoveAbout(out, ActorFace(story, frame, e.source));
     } else if (e.source == believer) {
       if (e.type == ET::Remorseful_About) out.push_back(&e);
       else if (e.type == ET::Suffers_Amnesia) out.clear();
     }
-  }
+  });
   return out;
 }
 
 bool IsRemorsefulAbout(const Story& story, int frame, ActorId remorser, ActorId remorsed) {
   bool remorseful = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  ForEachAboutUntil(story, frame, remorser, [&](const Event& e) {
     if (e.type == ET::Forgives && e.target == remorser) {
       if (remorseful && ActorFace(story, frame, e.source) == remorsed) remorseful = false;
     } else if (e.source == remorser) {
       if (e.type == ET::Remorseful_About && e.target == remorsed) remorseful = true;
       else if (e.type == ET::Suffers_Amnesia) remorseful = false;
     }
-  }
+  });
   return remorseful;
 }
 
 ActorSet IsShockedBy(const Story& story, int frame, ActorId source) {
   ActorSet out;
-  for (const Event& e : story.events)
-    if (e.frame == frame && e.type == ET::Shocked_By && e.source == source) out.Add(e.target);
+  if (!MayHave(story, ET::Shocked_By)) return out;
+  ForEachAt(story, frame, [&](const Event& e) {
+    if (e.type == ET::Shocked_By && e.source == source) out.Add(e.target);
+  });
   return out;
 }
 
 bool HasSeenGhostOf(const Story& story, int frame, ActorId seer, ActorId ghost) {
-  return std::any_of(story.events.begin(), story.events.end(), [&](const Event& e) {
-    return Counts(e, frame) && e.type == ET::Sees_Ghost_Of && e.source == seer && e.target == ghost;
+  if (!MayHave(story, ET::Sees_Ghost_Of)) return false;
+  bool seen = false;
+  ForEachAboutUntil(story, frame, seer, [&](const Event& e) {
+    return seen = e.type == ET::Sees_Ghost_Of && e.source == seer && e.target == ghost;
   });
+  return seen;
 }
 
 }  // namespace qh::story::Solver

@@ -5,26 +5,12 @@
 namespace qh::story::Solver {
 namespace {
 
-// The log is in append order, not frame order (toolbox facts at -1 are appended first, but
-// the rules may append to any frame), so every fold filters by frame instead of stopping.
-template <class F>
-void ForEachUntil(const Story& story, int frame, F&& f) {
-  for (const Event& e : story.events)
-    if (e.frame <= frame) f(e);
-}
-
-template <class P>
-bool AnyUntil(const Story& story, int frame, P&& p) {
-  for (const Event& e : story.events)
-    if (e.frame <= frame && p(e)) return true;
-  return false;
-}
-
-// A condition switched on by some events and off by others; the last such event wins.
+// A condition of `id` switched on by some of his events and off by others; the last such event
+// wins. Only events naming him can switch it.
 template <class On, class Off>
-bool Flag(const Story& story, int frame, bool start, On&& on, Off&& off) {
+bool FlagAbout(const Story& story, int frame, ActorId id, bool start, On&& on, Off&& off) {
   bool state = start;
-  ForEachUntil(story, frame, [&](const Event& e) {
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (on(e)) {
       state = true;
     } else if (off(e)) {
@@ -32,6 +18,13 @@ bool Flag(const Story& story, int frame, bool start, On&& on, Off&& off) {
     }
   });
   return state;
+}
+
+template <class P>
+bool AnyAboutUntil(const Story& story, int frame, ActorId id, P&& p) {
+  bool found = false;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) { return found = p(e); });
+  return found;
 }
 
 Setting SettingAt(const Story& story, int frame) {
@@ -96,6 +89,7 @@ bool BusyInFrame(const Event& e, ActorId id) {
 
 EventList Died(const Story& story, int frame) {
   EventList out;
+  if (!MayHave(story, ET::Died)) return out;
   ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Died) {
       out.push_back(&e);
@@ -108,8 +102,9 @@ EventList Died(const Story& story, int frame) {
 
 DeathCause GetDeathCause(const Story& story, int frame, ActorId id) {
   // The first of his deaths still in force, without building the whole list.
+  if (!MayHave(story, ET::Died)) return DeathCause::None;
   const Event* first = nullptr;
-  ForEachUntil(story, frame, [&](const Event& e) {
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
     if (e.type == ET::Died && first == nullptr) {
       first = &e;
@@ -134,8 +129,9 @@ bool DiedHorribly(const Story& story, int frame, ActorId id) {
 }
 
 bool IsGhost(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, false, [&](const Event& e) { return By(e, ET::Turns_Into_Ghost, id); },
+  if (!MayHave(story, ET::Turns_Into_Ghost)) return false;
+  return FlagAbout(
+      story, frame, id, false, [&](const Event& e) { return By(e, ET::Turns_Into_Ghost, id); },
       [&](const Event& e) { return By(e, ET::Received_Miracle_Cure, id); });
 }
 
@@ -149,6 +145,7 @@ bool IsSuicidal(const Story& story, int frame, ActorId id) { return IsAlive(stor
 
 EventList ReceivedMiracleCure(const Story& story, int frame) {
   EventList out;
+  if (!MayHave(story, ET::Received_Miracle_Cure)) return out;
   ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Received_Miracle_Cure) out.push_back(&e);
   });
@@ -156,13 +153,18 @@ EventList ReceivedMiracleCure(const Story& story, int frame) {
 }
 
 bool IsDraculaAlive(const Story& story, int frame) {
-  return Flag(
-      story, frame, false,
-      [](const Event& e) {
-        return e.type == ET::DraculaPlacesCurseUponTheLand ||
-               By(e, ET::Received_Miracle_Cure, ActorId::Dracula);
-      },
-      [](const Event& e) { return By(e, ET::Died, ActorId::Dracula); });
+  if (!MayHave(story, ET::DraculaPlacesCurseUponTheLand) && !MayHave(story, ET::Received_Miracle_Cure))
+    return false;
+  // The curse counts whoever is named in it, so this walks every event.
+  bool alive = false;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (e.type == ET::DraculaPlacesCurseUponTheLand || By(e, ET::Received_Miracle_Cure, ActorId::Dracula)) {
+      alive = true;
+    } else if (By(e, ET::Died, ActorId::Dracula)) {
+      alive = false;
+    }
+  });
+  return alive;
 }
 
 bool IsAvailable(const Story& story, int frame, ActorId id) {
@@ -177,16 +179,16 @@ bool IsDistractedBeyondGrudge(const Story& story, int frame, ActorId id, ActorId
   // One pass for sleep, sickness, drink and the frame's own business: the rules ask this of
   // every character before nearly every step.
   const bool inCrypt = SettingAt(story, frame) == Setting::Crypt;
-  bool slept = false, sick = false, drunk = false;
-  for (const Event& e : story.events) {
-    if (e.frame > frame) continue;
+  bool slept = false, sick = false, drunk = false, busy = false;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     const bool grudge = e.type == ET::BeHatin && e.source == id && e.target == face;
-    if (e.frame == frame && !grudge && BusyInFrame(e, id)) return true;
+    if (e.frame == frame && !grudge && BusyInFrame(e, id)) return busy = true;
     slept = slept || By(e, ET::VampireSleeps, id);
     sick = SickAfter(sick, e, id);
     drunk = DrunkAfter(drunk, e, id);
-  }
-  return (inCrypt && slept) || sick || drunk;
+    return false;
+  });
+  return busy || (inCrypt && slept) || sick || drunk;
 }
 
 bool IsDistracted(const Story& story, int frame, ActorId id) {
@@ -195,50 +197,62 @@ bool IsDistracted(const Story& story, int frame, ActorId id) {
 }
 
 bool IsAsleep(const Story& story, int frame, ActorId id) {
-  return SettingAt(story, frame) == Setting::Crypt &&
-         AnyUntil(story, frame, [&](const Event& e) { return By(e, ET::VampireSleeps, id); });
+  return SettingAt(story, frame) == Setting::Crypt && MayHave(story, ET::VampireSleeps) &&
+         AnyAboutUntil(story, frame, id, [&](const Event& e) { return By(e, ET::VampireSleeps, id); });
 }
 
 bool IsDrunk(const Story& story, int frame, ActorId id) {
   bool drunk = false;
-  ForEachUntil(story, frame, [&](const Event& e) { drunk = DrunkAfter(drunk, e, id); });
+  if (!MayHave(story, ET::GotDrunk)) return false;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) { drunk = DrunkAfter(drunk, e, id); });
   return drunk;
 }
 
 bool IsSick(const Story& story, int frame, ActorId id) {
   bool sick = false;
-  ForEachUntil(story, frame, [&](const Event& e) { sick = SickAfter(sick, e, id); });
+  if (!MayHave(story, ET::BecomesIndigested)) return false;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) { sick = SickAfter(sick, e, id); });
   return sick;
 }
 
 bool IsSickFromJail(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, false, [&](const Event& e) { return By(e, ET::Getting_Sick_In_Jail, id); },
+  if (!MayHave(story, ET::Getting_Sick_In_Jail)) return false;
+  return FlagAbout(
+      story, frame, id, false, [&](const Event& e) { return By(e, ET::Getting_Sick_In_Jail, id); },
       [&](const Event& e) { return About(e, ET::Frees, id); });
 }
 
 bool IsVampire(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, id == ActorId::Dracula,
-      [&](const Event& e) { return About(e, ET::InfectingVampirism, id); },
-      [&](const Event& e) {
-        return e.type == ET::Received_Miracle_Cure || By(e, ET::CuredFromVampirism, id);
-      });
+  // Nobody but Dracula turns without a bite.
+  if (id != ActorId::Dracula && !MayHave(story, ET::InfectingVampirism)) return false;
+  // Anybody's miracle cure ends every vampire's curse, so this walks every event.
+  bool vampire = id == ActorId::Dracula;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (About(e, ET::InfectingVampirism, id)) {
+      vampire = true;
+    } else if (e.type == ET::Received_Miracle_Cure || By(e, ET::CuredFromVampirism, id)) {
+      vampire = false;
+    }
+  });
+  return vampire;
 }
 
 bool HasStake(const Story& story, int frame, ActorId id) {
-  return AnyUntil(story, frame, [&](const Event& e) { return About(e, ET::GivesStakeTo, id); });
+  return MayHave(story, ET::GivesStakeTo) &&
+         AnyAboutUntil(story, frame, id, [&](const Event& e) { return About(e, ET::GivesStakeTo, id); });
 }
 
 bool IsWerewolf(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, false, [&](const Event& e) { return By(e, ET::TurnsIntoMonster, id); },
+  if (!MayHave(story, ET::TurnsIntoMonster)) return false;
+  return FlagAbout(
+      story, frame, id, false, [&](const Event& e) { return By(e, ET::TurnsIntoMonster, id); },
       [&](const Event& e) { return By(e, ET::TurnsIntoHuman, id); });
 }
 
 bool IsKnight(const Story& story, int frame, ActorId id) {
   return id == ActorId::Knight ||
-         AnyUntil(story, frame, [&](const Event& e) { return About(e, ET::TurnIntoKnight, id); });
+         (MayHave(story, ET::TurnIntoKnight) &&
+          AnyAboutUntil(story, frame, id, [&](const Event& e) { return About(e, ET::TurnIntoKnight, id); }));
 }
 
 bool IsFeelingLonely(const Story& story, int frame, ActorId me) {
@@ -246,8 +260,9 @@ bool IsFeelingLonely(const Story& story, int frame, ActorId me) {
 }
 
 bool IsDepressed(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, false, [&](const Event& e) { return By(e, ET::FeelingLonely, id); },
+  if (!MayHave(story, ET::FeelingLonely)) return false;
+  return FlagAbout(
+      story, frame, id, false, [&](const Event& e) { return By(e, ET::FeelingLonely, id); },
       [&](const Event& e) { return By(e, ET::FallsInLoveWith, id); });
 }
 
@@ -257,34 +272,40 @@ bool IsResentful(const Story&, int, ActorId id) {
 
 bool IsSnakeInTree(const Story& story, int frame) {
   // Strictly earlier frames: the snake still hangs in the tree while the apple is taken.
-  return !AnyUntil(story, frame - 1,
-                   [](const Event& e) { return About(e, ET::Takes_Apple_From, ActorId::Snake); });
+  return !MayHave(story, ET::Takes_Apple_From) ||
+         !AnyAboutUntil(story, frame - 1, ActorId::Snake,
+                        [](const Event& e) { return About(e, ET::Takes_Apple_From, ActorId::Snake); });
 }
 
 int GetApplesEaten(const Story& story, int frame, ActorId id) {
   int count = 0;
-  ForEachUntil(story, frame, [&](const Event& e) {
+  if (!MayHave(story, ET::Takes_Apple_From)) return 0;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (By(e, ET::Takes_Apple_From, id)) ++count;
   });
   return count;
 }
 
 bool HasEatenForbiddenApple(const Story& story, int frame, ActorId id) {
-  return AnyUntil(story, frame, [&](const Event& e) { return By(e, ET::Takes_Apple_From, id); });
+  return MayHave(story, ET::Takes_Apple_From) &&
+         AnyAboutUntil(story, frame, id, [&](const Event& e) { return By(e, ET::Takes_Apple_From, id); });
 }
 
 bool HasBeenSmitten(const Story& story, int frame, ActorId id) {
-  return AnyUntil(story, frame, [&](const Event& e) { return About(e, ET::SmittenByGod, id); });
+  return MayHave(story, ET::SmittenByGod) &&
+         AnyAboutUntil(story, frame, id, [&](const Event& e) { return About(e, ET::SmittenByGod, id); });
 }
 
 bool HasBeenTempted(const Story& story, int frame, ActorId id) {
   return id == ActorId::EveGen ||
-         AnyUntil(story, frame, [&](const Event& e) { return By(e, ET::TemptedBy, id); });
+         (MayHave(story, ET::TemptedBy) &&
+          AnyAboutUntil(story, frame, id, [&](const Event& e) { return By(e, ET::TemptedBy, id); }));
 }
 
 bool HasEverGotIndigestedWithApples(const Story& story, int frame, ActorId id) {
-  return Flag(
-      story, frame, false, [&](const Event& e) { return By(e, ET::BecomesIndigested, id); },
+  if (!MayHave(story, ET::BecomesIndigested)) return false;
+  return FlagAbout(
+      story, frame, id, false, [&](const Event& e) { return By(e, ET::BecomesIndigested, id); },
       [&](const Event& e) { return By(e, ET::Suffers_Amnesia, id); });
 }
 

@@ -1,18 +1,16 @@
 #include "story/love_queries.h"
 
-namespace qh::story::Solver {
-namespace {
+#include "story/event_log.h"
 
 // These run in the innermost loop of every solve, so they walk the log in place instead of
-// collecting EventsUntil first. The log is in append order, not frame order: no early exit.
-inline bool Counts(const Event& e, int frame) { return e.frame <= frame; }
+// collecting EventsUntil first, and a fold about one character walks only the events naming him.
 
-}  // namespace
+namespace qh::story::Solver {
 
 ActorId InLoveWith(const Story& story, int frame, ActorId id) {
   ActorId loved = ActorId::None;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::FallsInLoveWith: loved = e.target; break;
       case ET::Stops_Loving:
@@ -22,7 +20,7 @@ ActorId InLoveWith(const Story& story, int frame, ActorId id) {
         break;
       default: break;
     }
-  }
+  });
   return loved;
 }
 
@@ -32,8 +30,8 @@ bool IsInLoveWith(const Story& story, int frame, ActorId id, ActorId other) {
 
 ActorId MarriedWith(const Story& story, int frame, ActorId a) {
   ActorId spouse = ActorId::None;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != a) continue;
+  ForEachAboutUntil(story, frame, a, [&](const Event& e) {
+    if (e.source != a) return;
     switch (e.type) {
       case ET::Marries: spouse = e.target; break;
       case ET::Believes_Died:
@@ -43,7 +41,7 @@ ActorId MarriedWith(const Story& story, int frame, ActorId a) {
       case ET::Suffers_Amnesia: spouse = ActorId::None; break;
       default: break;
     }
-  }
+  });
   return spouse;
 }
 
@@ -57,8 +55,8 @@ bool AreMarried(const Story& story, int frame, ActorId a, ActorId b) {
 
 ActorId HavingAnAffairWith(const Story& story, int frame, ActorId id) {
   ActorId lover = ActorId::None;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::HasLoveAffairWith: lover = e.target; break;
       case ET::Stops_Loving:
@@ -69,7 +67,7 @@ ActorId HavingAnAffairWith(const Story& story, int frame, ActorId id) {
       case ET::Suffers_Amnesia: lover = ActorId::None; break;
       default: break;
     }
-  }
+  });
   return lover;
 }
 
@@ -84,8 +82,8 @@ ActorSet HavingRomanticRelationshipWith(const Story& story, int frame, ActorId i
 
 EventList HeartbrokenByEvents(const Story& story, int frame, ActorId id) {
   EventList out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Heartbroken_By: out.push_back(&e); break;
       case ET::HasLoveAffairWith:
@@ -93,7 +91,7 @@ EventList HeartbrokenByEvents(const Story& story, int frame, ActorId id) {
       case ET::Suffers_Amnesia: out.clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
@@ -101,8 +99,8 @@ EventList HeartbrokenByEvents(const Story& story, int frame, ActorId id) {
 // building the list.
 ActorSet HeartbrokenBy(const Story& story, int frame, ActorId id) {
   ActorSet out;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != id) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    if (e.source != id) return;
     switch (e.type) {
       case ET::Heartbroken_By: out.Add(e.target); break;
       case ET::HasLoveAffairWith:
@@ -110,14 +108,14 @@ ActorSet HeartbrokenBy(const Story& story, int frame, ActorId id) {
       case ET::Suffers_Amnesia: out.Clear(); break;
       default: break;
     }
-  }
+  });
   return out;
 }
 
 bool IsHeartbrokenBy(const Story& story, int frame, ActorId me, ActorId other) {
   bool broken = false;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame) || e.source != me) continue;
+  ForEachAboutUntil(story, frame, me, [&](const Event& e) {
+    if (e.source != me) return;
     switch (e.type) {
       case ET::Heartbroken_By:
         if (e.target == other) broken = true;
@@ -127,20 +125,19 @@ bool IsHeartbrokenBy(const Story& story, int frame, ActorId me, ActorId other) {
       case ET::Suffers_Amnesia: broken = false; break;
       default: break;
     }
-  }
+  });
   return broken;
 }
 
 ActorSet CaresForAll(const Story& story, int frame, ActorId id) {
   ActorSet loved;
   ActorSet kin;
-  for (const Event& e : story.events) {
-    if (!Counts(e, frame)) continue;
+  ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.type == ET::Reveals_As_Relative) {
       if (e.source == id || e.target == id) kin.Add(e.target);
-      continue;
+      return;
     }
-    if (e.source != id) continue;
+    if (e.source != id) return;
     switch (e.type) {
       case ET::FallsInLoveWith: loved.Add(e.target); break;
       case ET::Stops_Loving: loved.Remove(e.target); break;
@@ -155,7 +152,7 @@ ActorSet CaresForAll(const Story& story, int frame, ActorId id) {
         break;
       default: break;
     }
-  }
+  });
   // A fresh set: merging the kin into `loved` would hand them the places of lost loves, ahead
   // of the loved who remain.
   ActorSet out;

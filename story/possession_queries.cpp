@@ -6,19 +6,13 @@
 namespace qh::story::Solver {
 namespace {
 
-// The log is in append order, not frame order, so folds filter by frame instead of stopping.
-template <class F>
-void ForEachUntil(const Story& story, int frame, F&& f) {
-  for (const Event& e : story.events)
-    if (e.frame <= frame) f(e);
-}
-
 bool TakesCrownBack(const Event& e) { return e.type == ET::Loses_Crown || e.type == ET::Died; }
 
 }  // namespace
 
 EventList CrownedEvents(const Story& story, int frame) {
   EventList out;
+  if (!MayHave(story, ET::Takes_Crown_From)) return out;
   ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Takes_Crown_From) {
       out.push_back(&e);
@@ -39,7 +33,8 @@ ActorSet CrownedCharacters(const Story& story, int frame) {
 
 bool IsCrowned(const Story& story, int frame, ActorId me) {
   bool crowned = false;
-  ForEachUntil(story, frame, [&](const Event& e) {
+  if (!MayHave(story, ET::Takes_Crown_From)) return false;
+  ForEachAboutUntil(story, frame, me, [&](const Event& e) {
     if (e.source != me) return;
     if (e.type == ET::Takes_Crown_From) {
       crowned = true;
@@ -64,6 +59,7 @@ bool IsThroneOccupied(const Story& story, int frame) {
 
 const Event* CagedCharacterEvent(const Story& story, int frame) {
   const Event* capture = nullptr;
+  if (!MayHave(story, ET::Arrests) && !MayHave(story, ET::Kidnaps)) return capture;
   ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Arrests || e.type == ET::Kidnaps) {
       capture = &e;
@@ -113,6 +109,9 @@ CageState GetCageState(const Story& story, int frame) {
 
 TreasureState GetTreasureState(const Story& story, int frame) {
   TreasureState state;
+  if (!MayHave(story, ET::Got_Treasure_From) && !MayHave(story, ET::Steals_Treasure_From) &&
+      !MayHave(story, ET::Loses_Treasure_Claim))
+    return state;
   ForEachUntil(story, frame, [&](const Event& e) {
     switch (e.type) {
       case ET::Got_Treasure_From:
@@ -154,6 +153,7 @@ bool IsRich(const Story& story, int frame, ActorId id) {
 
 CellarWineState WineState(const Story& story, int frame) {
   CellarWineState wine;
+  if (!MayHave(story, ET::PoisonsWineFor)) return wine;
   ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::PoisonsWineFor) wine = CellarWineState{e.source, e.target};
   });

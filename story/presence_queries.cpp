@@ -5,13 +5,6 @@
 namespace qh::story::Solver {
 namespace {
 
-// The log is in append order, not frame order, so folds filter by frame instead of stopping.
-template <class F>
-void ForEachUntil(const Story& story, int frame, F&& f) {
-  for (const Event& e : story.events)
-    if (e.frame <= frame) f(e);
-}
-
 Setting SettingAt(const Story& story, int frame) {
   if (frame < 0 || frame >= story.FrameCount()) return Setting::Empty;
   return story.settings[static_cast<std::size_t>(frame)];
@@ -88,6 +81,7 @@ ActorSet CharsICanSee(const Story& story, int frame, ActorId seer) {
 
 ActorId CurrentDisguised(const Story& story, int frame) {
   ActorId wearer = ActorId::None;
+  if (!MayHave(story, ET::Put_On_Disguise)) return wearer;
   ForEachUntil(story, frame, [&](const Event& e) { wearer = DisguisedAfter(wearer, e); });
   return wearer;
 }
@@ -99,6 +93,7 @@ bool IsDisguised(const Story& story, int frame, ActorId id) {
 const Event* CurrentMaskEvent(const Story& story, int frame) {
   const Event* mask = nullptr;
   ActorId wearer = ActorId::None;
+  if (!MayHave(story, ET::Put_Mask_Of)) return mask;
   ForEachUntil(story, frame, [&](const Event& e) {
     if (e.type == ET::Put_Mask_Of) {
       mask = &e;
@@ -123,18 +118,18 @@ ActorId CurrentMaskId(const Story& story, int frame) {
 
 ActorId ActorFace(const Story& story, int frame, ActorId who) {
   ActorId face = who;
-  ActorId disguised = ActorId::None;  // folded alongside: every rule asks for faces
-  ForEachUntil(story, frame, [&](const Event& e) {
-    disguised = DisguisedAfter(disguised, e);
-    if (e.source != who) return;
-    if (e.type == ET::Put_Mask_Of) {
-      face = e.target;
-    } else if (e.type == ET::Died && e.frame < frame) {
-      // The mask comes off only after the frame in which its wearer dies.
-      face = who;
-    }
-  });
-  if (who != ActorId::None && who == disguised) return ActorId::Dragon;
+  if (MayHave(story, ET::Put_Mask_Of)) {
+    ForEachAboutUntil(story, frame, who, [&](const Event& e) {
+      if (e.source != who) return;
+      if (e.type == ET::Put_Mask_Of) {
+        face = e.target;
+      } else if (e.type == ET::Died && e.frame < frame) {
+        // The mask comes off only after the frame in which its wearer dies.
+        face = who;
+      }
+    });
+  }
+  if (who != ActorId::None && who == CurrentDisguised(story, frame)) return ActorId::Dragon;
   return face;
 }
 

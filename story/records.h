@@ -6,14 +6,15 @@
 // A Story is written only while it is being solved; everything after that only reads it.
 #pragma once
 
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "story/actor_set.h"
+#include "story/log_storage.h"
 #include "story/vocabulary.h"
+#include "util/inline_vector.h"
 
 namespace qh::levels {
 struct LevelSpec;
@@ -155,9 +156,10 @@ struct CellarWineState {
 };
 
 // Events are referred to, not copied: the lists handed to rules and queries hold pointers into
-// the log. The log is a deque so that appending never moves an event a walk still refers to.
-using EventLog = std::deque<Event>;
-using EventList = std::vector<const Event*>;
+// the log, which never moves an event once appended (log_storage.h). Most such lists are
+// short, and held inline.
+using EventLog = BasicEventLog<Event>;
+using EventList = util::InlineVector<const Event*, 16>;
 
 struct Story {
   std::vector<Setting> settings;

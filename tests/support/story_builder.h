@@ -49,13 +49,15 @@ class StoryBuilder {
 
   // Appends one row to any story's log, e.g. to a story the engine solved.
   static Event& AppendTo(Story& story, const EventRow& row) {
-    Event& e = story.events.emplace_back();
+    // Filled before it is appended: the log indexes an event's frame, type, source and target
+    // as it takes it in.
+    Event e;
     e.frame = row.frame;
     e.type = row.type;
     e.source = row.source;
     e.target = row.target;
     if (row.detail) row.detail(e);
-    return e;
+    return story.events.push_back(std::move(e));
   }
 
  private:
