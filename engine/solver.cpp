@@ -58,7 +58,8 @@ Story Solve(const StoryConfig& config, const levels::LevelSpec& levelSpec, const
 
   // The player's records, in their order: it is the order in which each frame's characters
   // first become active, and so the order of every tie-break.
-  story.actors.reserve(config.placedChars.size());
+  // Room for the props each frame fixes as well, so that the records are not moved as it grows.
+  story.actors.reserve(config.placedChars.size() + 4 * config.settings.size());
   for (const Actor& a : config.placedChars) {
     // Ids outside the vocabulary cannot come from a sanitized arrangement; they would corrupt
     // every actor set, so they never enter the story.
@@ -78,7 +79,7 @@ Story Solve(const StoryConfig& config, const levels::LevelSpec& levelSpec, const
     RunFrameSteps(ctx);
   }
 
-  std::stable_sort(story.actors.begin(), story.actors.end(), [](const Actor& a, const Actor& b) {
+  story.actors.StableSort([](const Actor& a, const Actor& b) {
     return a.frame != b.frame ? a.frame < b.frame : a.anchor < b.anchor;
   });
   return story;
@@ -95,30 +96,24 @@ void AddFixed(FrameContext& ctx, ActorId id) {
 }
 
 void AddActorAt(FrameContext& ctx, ActorId id, AnchorType anchorType) {
-  Actor* record = nullptr;
-  for (Actor& a : ctx.story.actors) {
-    if (a.id == id && a.frame == ctx.frame && a.anchor >= 0) {
-      record = &a;
-      break;
-    }
-  }
-  if (!record) {
-    ctx.story.actors.push_back(Actor{id, ctx.frame, -1, false});
-    record = &ctx.story.actors.back();
-  }
-  record->fixedToFrame = true;
-  record->frame = ctx.frame;
-  record->anchor = FindAnchorIndex(ctx.setting, anchorType);
+  ActorList& actors = ctx.story.actors;
+  const Actor* standing = Find(ctx.story, ctx.frame, id);
+  std::size_t record = standing ? static_cast<std::size_t>(standing - actors.data()) : actors.size();
+  if (!standing) actors.push_back(Actor{id, ctx.frame, -1, false});
+  actors.SetFixed(record, true);
+  actors.SetAnchor(record, FindAnchorIndex(ctx.setting, anchorType));
   if (IsCharacter(id)) ctx.activeChars.Add(id);
 }
 
 void RemoveActor(FrameContext& ctx, ActorId id) {
   bool fixedTwin = false;
-  for (Actor& a : ctx.story.actors) {
-    if (a.id != id || a.frame != ctx.frame) continue;
+  ActorList& actors = ctx.story.actors;
+  // Moving a record out of its slot leaves the frame's links as they are.
+  actors.ForEachInFrame(ctx.frame, [&](std::size_t i, const Actor& a) {
+    if (a.id != id) return;
     if (a.fixedToFrame) fixedTwin = true;
-    else a.anchor = -1;
-  }
+    else actors.SetAnchor(i, -1);
+  });
   if (!fixedTwin) ctx.activeChars.Remove(id);
 }
 

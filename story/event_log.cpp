@@ -52,9 +52,13 @@ bool HasEvent(const Story& story, int frame, ET type, ActorId source, ActorId ta
 }
 
 const Actor* Find(const Story& story, int frame, ActorId id) {
-  for (const Actor& a : story.actors)
-    if (a.id == id && a.frame == frame && a.anchor >= 0) return &a;
-  return nullptr;
+  if (!story.actors.MayStand(frame, id)) return nullptr;
+  const Actor* found = nullptr;
+  story.actors.ForEachInFrame(frame, [&](std::size_t, const Actor& a) {
+    if (a.id == id && a.anchor >= 0) found = &a;
+    return found != nullptr;
+  });
+  return found;
 }
 
 bool IsActive(const Story& story, int frame, ActorId id) { return Find(story, frame, id) != nullptr; }
@@ -76,21 +80,23 @@ AnchorType GetAnchorForActor(const Story& story, int frame, ActorId id) {
 
 ActorId FindChar(const Story& story, int frame, AnchorType anchorType) {
   const Setting setting = SettingOf(story, frame);
-  for (const Actor& a : story.actors)
-    if (a.frame == frame && a.anchor >= 0 && IsCharacter(a.id) &&
-        GetAnchorType(setting, a.anchor) == anchorType)
-      return a.id;
-  return ActorId::None;
+  ActorId found = ActorId::None;
+  story.actors.ForEachInFrame(frame, [&](std::size_t, const Actor& a) {
+    if (a.anchor >= 0 && IsCharacter(a.id) && GetAnchorType(setting, a.anchor) == anchorType) found = a.id;
+    return found != ActorId::None;
+  });
+  return found;
 }
 
 ActorSet ActiveChars(const Story& story, int frame) {
   ActorSet out;
-  for (const Actor& a : story.actors)
-    if (a.frame == frame && a.anchor >= 0) out.Add(a.id);
+  story.actors.ForEachInFrame(frame, [&](std::size_t, const Actor& a) {
+    if (a.anchor >= 0) out.Add(a.id);
+  });
   return out;
 }
 
-ActorSet ActiveCharsAt(const std::vector<Actor>& actors, int frame) {
+ActorSet ActiveCharsAt(std::span<const Actor> actors, int frame) {
   ActorSet out;
   for (const Actor& a : actors)
     if (a.frame == frame && a.anchor >= 0 && IsCharacter(a.id)) out.Add(a.id);
@@ -99,8 +105,9 @@ ActorSet ActiveCharsAt(const std::vector<Actor>& actors, int frame) {
 
 ActorSet UsedCharsInFrame(const Story& story, int frame) {
   ActorSet out;
-  for (const Actor& a : story.actors)
-    if (a.frame == frame && IsCharacter(a.id)) out.Add(a.id);
+  story.actors.ForEachInFrame(frame, [&](std::size_t, const Actor& a) {
+    if (IsCharacter(a.id)) out.Add(a.id);
+  });
   return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "story/records.h"
 
@@ -60,7 +61,7 @@ ActorId FindChar(const Story& story, int frame, AnchorType anchorType);
 // Every id standing in a slot of the frame, props included.
 ActorSet ActiveChars(const Story& story, int frame);
 // The same over any list of actors, characters only.
-ActorSet ActiveCharsAt(const std::vector<Actor>& actors, int frame);
+ActorSet ActiveCharsAt(std::span<const Actor> actors, int frame);
 // Characters with a record in the frame, whatever the anchor.
 ActorSet UsedCharsInFrame(const Story& story, int frame);
 ActorSet UsedCharsUntil(const Story& story, int frame);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "story/actor_list.h"
 #include "story/actor_set.h"
 #include "story/log_storage.h"
 #include "story/vocabulary.h"
@@ -161,9 +162,12 @@ struct CellarWineState {
 using EventLog = BasicEventLog<Event>;
 using EventList = util::InlineVector<const Event*, 16>;
 
+// The actor records of a story, indexed by frame (actor_list.h).
+using ActorList = BasicActorList<Actor>;
+
 struct Story {
   std::vector<Setting> settings;
-  std::vector<Actor> actors;
+  ActorList actors;
   EventLog events;
   std::vector<ExpressionEntry> expressions;
 

@@ -92,11 +92,6 @@ bool IsPropOnlyAnchor(AnchorType type) {
 
 }  // namespace
 
-bool IsCharacter(ActorId id) {
-  const int v = static_cast<int>(id);
-  return (v >= 17 && v <= 32) || v == 36 || v == 37 || (v >= 42 && v <= 44) || (v >= 48 && v <= 65);
-}
-
 namespace Solver {
 
 std::span<const AnchorType> SettingAnchors(Setting setting) {

@@ -243,8 +243,11 @@ QH_ENUM(Achievement, QH_ACHIEVEMENT_MEMBERS)
 QH_ENUM(InputEventType, QH_INPUT_EVENT_TYPE_MEMBERS)
 
 // True for the 39 characters; every other ActorId, None included, is a prop that the rules
-// place as part of a setting.
-bool IsCharacter(ActorId id);
+// place as part of a setting. Inline: the rules ask it of every actor record they read.
+constexpr bool IsCharacter(ActorId id) {
+  const int v = static_cast<int>(id);
+  return (v >= 17 && v <= 32) || v == 36 || v == 37 || (v >= 42 && v <= 44) || (v >= 48 && v <= 65);
+}
 
 namespace Solver {
 using story::IsCharacter;

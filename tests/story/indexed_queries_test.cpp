@@ -39,6 +39,25 @@ TEST(IndexedQueries, LogPrimitivesMatchThePlainWalk) {
   });
 }
 
+TEST(IndexedQueries, ActorLookUpsMatchThePlainScans) {
+  auto& c = Stories();
+  c.PerCharacter("Find", Find);
+  c.PerCharacter("IsActive", IsActive);
+  c.PerCharacter("GetAnchorIndexForActor", GetAnchorIndexForActor);
+  c.PerCharacter("GetAnchorForActor", GetAnchorForActor);
+  c.PerFrame("ActiveChars", ActiveChars);
+  c.PerFrame("UsedCharsInFrame", UsedCharsInFrame);
+  c.PerFrame("UsedCharsUntil", UsedCharsUntil);
+  c.PerFrame("UsedChars", [](const Story& s, int) { return UsedChars(s); });
+  for (AnchorType type : util::EnumValues<AnchorType>())
+    c.PerFrame("FindChar", [type](const Story& s, int f) { return FindChar(s, f, type); });
+  c.PerFrame("CharacterInPicture", CharacterInPicture);
+  c.PerFrame("CharacterInLieBalloon", CharacterInLieBalloon);
+  c.PerFrame("CharacterInGrave", CharacterInGrave);
+  c.PerFrame("MirrorReflecting", MirrorReflecting);
+  c.PerPair("CanSeeBody", CanSeeBody);
+}
+
 TEST(IndexedQueries, PresenceMatchesThePlainFolds) {
   auto& c = Stories();
   c.PerFrame("CurrentDisguised", CurrentDisguised);

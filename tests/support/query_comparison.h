@@ -1,5 +1,6 @@
-// Asks a query of random stories twice, through the log's indexes and on a copy whose log walks
-// every event (the plain fold of the query's definition), and expects the same answer for every
+// Asks a query of random stories twice, through the indexes of the log and of the actor records,
+// and on a copy whose log walks every event and whose actor list reads every record (the plain
+// fold of the query's definition), and expects the same answer for every
 // frame and every character, pair or triple of the cast. Answers are compared as text, lists of
 // events by their positions in their own log.
 #pragma once
@@ -24,6 +25,7 @@ class QueryComparison {
       Case c{RandomStory(rng, i % 2 == 0), {}};
       c.plain = c.indexed;
       c.plain.events.WalkEveryEvent(true);
+      c.plain.actors.WalkEveryRecord(true);
       cases_.push_back(std::move(c));
     }
   }
@@ -101,6 +103,9 @@ class QueryComparison {
     return "(" + Show(s, e->type) + " " + Show(s, e->source) + " " + Show(s, e->target) + ")";
   }
   static std::string Show(const story::Story& s, const story::Event& e) { return Show(s, &e); }
+  static std::string Show(const story::Story& s, const story::Actor* a) {
+    return a == nullptr ? "null" : "record " + std::to_string(a - s.actors.data());
+  }
   static std::string Show(const story::Story& s, const story::EventList& list) {
     std::string t = "[";
     for (const story::Event* e : list) t += Show(s, e) + " ";

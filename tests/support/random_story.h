@@ -84,6 +84,7 @@ inline story::Story RandomStory(StoryRandom& rng, bool ordered) {
       if (id == ActorId::None) continue;
       s.actors.push_back(Actor{id, f, rng.Below(4) - 1, rng.Below(5) == 0});
     }
+  if (!ordered) s.actors.push_back(Actor{rng.Pick(kRandomCast), rng.Below(2) == 0 ? 30 : -4, 0, false});
   // A palette of a few types per story, so that the events a fold weighs against each other
   // (an infection and a cure, a hatred and a forgiveness) meet often.
   std::vector<ET> palette;

@@ -1,0 +1,178 @@
+// A story's actor records, and the index that finds who stands in a frame without reading the
+// records of every other frame.
+//
+// The records keep their order (it decides which of two records is found first, and so many
+// tie-breaks). Beside them, each record is linked to the next record of its frame, and each frame
+// knows which ids have a record standing in a slot (anchor 0 or more), so that asking whether
+// somebody stands in a frame who does not costs nothing. Records change only through the
+// operations below: appended, moved to another slot, fixed, or sorted as a whole; id and frame
+// never change once a record is in.
+//
+// `BasicActorList<A>` is written over any record with id, frame, anchor and fixedToFrame; the
+// story's list is `ActorList` (records.h).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "story/vocabulary.h"
+#include "util/enum.h"
+
+namespace qh::story {
+
+template <class A>
+class BasicActorList {
+ public:
+  using value_type = A;
+  using size_type = std::size_t;
+  using const_iterator = const A*;
+  using iterator = const A*;
+
+  BasicActorList() = default;
+  BasicActorList(std::initializer_list<A> records) { Assign(std::vector<A>(records)); }
+  BasicActorList& operator=(const std::vector<A>& records) {
+    Assign(records);
+    return *this;
+  }
+
+  std::size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  const A* data() const { return records_.data(); }
+  const A* begin() const { return records_.data(); }
+  const A* end() const { return records_.data() + records_.size(); }
+  const A& operator[](std::size_t i) const { return records_[i]; }
+  const A& front() const { return records_.front(); }
+  const A& back() const { return records_.back(); }
+  void reserve(std::size_t n) {
+    records_.reserve(n);
+    nextInFrame_.reserve(n);
+  }
+  bool operator==(const BasicActorList& o) const { return records_ == o.records_; }
+
+  void push_back(const A& record) {
+    records_.push_back(record);
+    nextInFrame_.push_back(kEnd);
+    Link(records_.size() - 1);
+  }
+  void SetAnchor(std::size_t i, int anchor) {
+    A& record = records_[i];
+    const bool stood = record.anchor >= 0;
+    record.anchor = anchor;
+    if ((anchor >= 0) != stood) Restand(record.frame, record.id);
+  }
+  void SetFixed(std::size_t i, bool fixed) { records_[i].fixedToFrame = fixed; }
+  // Reorders the records as a whole (a stable sort by `less`) and indexes them anew.
+  template <class Less>
+  void StableSort(Less less) {
+    std::stable_sort(records_.begin(), records_.end(), less);
+    Reindex();
+  }
+
+  // Whether some record of `id` in that frame may stand in a slot: false only when none does.
+  bool MayStand(int frame, ActorId id) const {
+    const int slot = Slot(frame);
+    const auto a = static_cast<std::int32_t>(id);
+    if (walkEveryRecord_ || slot < 0 || a < 0 || a >= kActors) return true;
+    return standing_[static_cast<std::size_t>(slot)].test(static_cast<std::size_t>(a));
+  }
+
+  // Calls f(position, record) for every record of exactly that frame, in list order; f may
+  // return true to end the walk.
+  template <class F>
+  void ForEachInFrame(int frame, F&& f) const {
+    const int slot = Slot(frame);
+    if (walkEveryRecord_ || slot < 0) {
+      for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].frame == frame && Visit(f, i)) return;
+      return;
+    }
+    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd; i = nextInFrame_[i])
+      if (Visit(f, i)) return;
+  }
+
+  // For the tests that hold the index to the plain scans: every walk reads every record.
+  void WalkEveryRecord(bool on) { walkEveryRecord_ = on; }
+
+ private:
+  static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
+  static constexpr int kActors = util::EnumCount<ActorId>();
+  // Frames -1 up to 14 are indexed; records of other frames (hand-built stories only) are found
+  // by reading the whole list.
+  static constexpr int kFirstFrame = -1;
+  static constexpr int kFrames = 16;
+
+  static int Slot(int frame) {
+    const std::int64_t slot = std::int64_t{frame} - kFirstFrame;
+    return slot >= 0 && slot < kFrames ? static_cast<int>(slot) : -1;
+  }
+
+  template <class F>
+  bool Visit(F& f, std::size_t i) const {
+    if constexpr (std::is_same_v<decltype(f(i, records_[i])), bool>) {
+      return f(i, records_[i]);
+    } else {
+      f(i, records_[i]);
+      return false;
+    }
+  }
+
+  void Assign(const std::vector<A>& records) {
+    records_ = records;
+    Reindex();
+  }
+
+  void Reindex() {
+    nextInFrame_.assign(records_.size(), kEnd);
+    frameHead_.fill(kEnd);
+    frameTail_.fill(kEnd);
+    for (auto& s : standing_) s.reset();
+    for (std::size_t i = 0; i < records_.size(); ++i) Link(i);
+  }
+
+  void Link(std::size_t i) {
+    const A& record = records_[i];
+    const int slot = Slot(record.frame);
+    if (slot < 0) return;
+    const auto s = static_cast<std::size_t>(slot);
+    const auto at = static_cast<std::uint32_t>(i);
+    if (frameTail_[s] == kEnd) frameHead_[s] = at;
+    else nextInFrame_[frameTail_[s]] = at;
+    frameTail_[s] = at;
+    if (record.anchor >= 0) Mark(s, record.id, true);
+  }
+
+  // Whether any record of id in the frame still stands, after one of them moved.
+  void Restand(int frame, ActorId id) {
+    const int slot = Slot(frame);
+    if (slot < 0) return;
+    bool stands = false;
+    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd && !stands; i = nextInFrame_[i])
+      stands = records_[i].id == id && records_[i].anchor >= 0;
+    Mark(static_cast<std::size_t>(slot), id, stands);
+  }
+
+  void Mark(std::size_t slot, ActorId id, bool stands) {
+    const auto a = static_cast<std::int32_t>(id);
+    if (a >= 0 && a < kActors) standing_[slot].set(static_cast<std::size_t>(a), stands);
+  }
+
+  static constexpr std::array<std::uint32_t, kFrames> Ends() {
+    std::array<std::uint32_t, kFrames> a{};
+    a.fill(kEnd);
+    return a;
+  }
+
+  std::vector<A> records_;
+  std::vector<std::uint32_t> nextInFrame_;
+  std::array<std::uint32_t, kFrames> frameHead_ = Ends();
+  std::array<std::uint32_t, kFrames> frameTail_ = Ends();
+  std::array<std::bitset<static_cast<std::size_t>(kActors)>, kFrames> standing_{};
+  bool walkEveryRecord_ = false;
+};
+
+}  // namespace qh::story
