@@ -13,8 +13,10 @@ bool IsParenthood(const Event& e) {
 
 template <class Each>
 void ForEachParenthood(const Story& story, int frame, Each each) {
-  for (const Event& e : story.events)
-    if (e.frame <= frame && IsParenthood(e)) each(e);
+  if (!MayHave(story, ET::Declare_Relatives)) return;
+  ForEachUntil(story, frame, [&](const Event& e) {
+    if (IsParenthood(e)) each(e);
+  });
 }
 
 using SetOf = ActorSet (*)(const Story&, int, ActorId);
@@ -110,6 +112,8 @@ ActorSet AscendantOf(const Story& story, int frame, ActorId c) { return Closure(
 ActorSet DescendantOf(const Story& story, int frame, ActorId c) { return Closure(story, frame, c, MyParents); }
 
 Relation RelationBetween(const Story& story, int frame, ActorId source, ActorId target) {
+  // Every kin set grows from declared parenthoods; without any, everybody is a stranger.
+  if (!MayHave(story, ET::Declare_Relatives)) return Relation::None;
   struct Test {
     SetOf set;
     Relation relation;

@@ -1,6 +1,7 @@
 #include "story/life_queries.h"
 
 #include "story/event_log.h"
+#include "story/plain_queries.h"
 
 namespace qh::story::Solver {
 namespace {
@@ -176,17 +177,54 @@ bool IsAvailableAndAlive(const Story& story, int frame, ActorId id) {
 }
 
 bool IsDistractedBeyondGrudge(const Story& story, int frame, ActorId id, ActorId face) {
-  // One pass for sleep, sickness, drink and the frame's own business: the rules ask this of
-  // every character before nearly every step.
+  // One pass for sleep, sickness, drink and the frame's own business, one switch per event: the
+  // rules ask this of every character before nearly every step. Plain::IsDistractedBeyondGrudge
+  // below is the same condition as it is defined, term by term.
   const bool inCrypt = SettingAt(story, frame) == Setting::Crypt;
   bool slept = false, sick = false, drunk = false, busy = false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
+    const bool now = e.frame == frame;
+    if (e.source != id) return busy = now && e.type == ET::InfectingVampirism && e.target == id;  // bitten
+    switch (e.type) {
+      case ET::BeHatin:
+        if (now && e.target != face) return busy = true;
+        break;
+      case ET::Getting_Sick_In_Jail:
+      case ET::Reports_Crime_To:
+      case ET::DragonSuitFrights:
+      case ET::InfectingVampirism:
+      case ET::CuredFromVampirism:
+      case ET::TurnsIntoMonster:
+      case ET::TurnsIntoHuman:
+        if (now) return busy = true;
+        break;
+      case ET::Died:
+        if (now) return busy = true;
+        sick = drunk = false;
+        break;
+      case ET::Received_Miracle_Cure: sick = drunk = false; break;
+      case ET::VampireSleeps: slept = true; break;
+      case ET::BecomesIndigested: sick = true; break;
+      case ET::GotDrunk: drunk = true; break;
+      case ET::Sobers:
+      case ET::Remorseful_About:
+      case ET::Suffers_Amnesia: drunk = false; break;
+      default: break;
+    }
+    return false;
+  });
+  return busy || (inCrypt && slept) || sick || drunk;
+}
+
+bool Plain::IsDistractedBeyondGrudge(const Story& story, int frame, ActorId id, ActorId face) {
+  const bool inCrypt = SettingAt(story, frame) == Setting::Crypt;
+  bool slept = false, sick = false, drunk = false, busy = false;
+  ForEachUntil(story, frame, [&](const Event& e) {
     const bool grudge = e.type == ET::BeHatin && e.source == id && e.target == face;
-    if (e.frame == frame && !grudge && BusyInFrame(e, id)) return busy = true;
+    if (e.frame == frame && !grudge && BusyInFrame(e, id)) busy = true;
     slept = slept || By(e, ET::VampireSleeps, id);
     sick = SickAfter(sick, e, id);
     drunk = DrunkAfter(drunk, e, id);
-    return false;
   });
   return busy || (inCrypt && slept) || sick || drunk;
 }

@@ -1,6 +1,7 @@
 #include "story/presence_queries.h"
 
 #include "story/event_log.h"
+#include "story/plain_queries.h"
 
 namespace qh::story::Solver {
 namespace {
@@ -72,6 +73,26 @@ bool CanSeeFace(const Story& story, int frame, ActorId seer, ActorId face) {
 }
 
 ActorSet CharsICanSee(const Story& story, int frame, ActorId seer) {
+  // One pass over the records instead of UsedCharsUntil and a look-up per character: whether the
+  // seer sees at all is settled once, and only those who stand in the frame are looked up.
+  ActorSet out;
+  if (!IsCharacter(seer)) return out;
+  const Actor* looking = Find(story, frame, seer);
+  const Setting setting = SettingAt(story, frame);
+  if (looking == nullptr || GetAnchorType(setting, looking->anchor) == AnchorType::Inside_Grave) return out;
+  ActorSet asked;  // each character once, at his first record so far, as UsedCharsUntil orders them
+  for (const Actor& a : story.actors) {
+    if (a.frame > frame || !IsCharacter(a.id) || a.id == seer || !asked.Add(a.id)) continue;
+    if (!story.actors.MayStand(frame, a.id)) continue;
+    const Actor* seen = Find(story, frame, a.id);
+    if (seen == nullptr || IsFurniture(a.id)) continue;
+    const AnchorType slot = GetAnchorType(setting, seen->anchor);
+    if (slot != AnchorType::Inside_Bush && slot != AnchorType::Inside_Mirror) out.Add(a.id);
+  }
+  return out;
+}
+
+ActorSet Plain::CharsICanSee(const Story& story, int frame, ActorId seer) {
   ActorSet out;
   if (!IsCharacter(seer)) return out;
   for (ActorId id : UsedCharsUntil(story, frame))

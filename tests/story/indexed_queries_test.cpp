@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "story/event_log.h"
+#include "story/plain_queries.h"
 #include "story/queries.h"
 #include "support/query_comparison.h"
 
@@ -68,6 +69,7 @@ TEST(IndexedQueries, PresenceMatchesThePlainFolds) {
   c.PerCharacter("ActorFace", ActorFace);
   c.PerCharacter("IsMasked", IsMasked);
   c.PerCharacter("CharsICanSee", CharsICanSee);
+  c.PerCharacterAgainst("CharsICanSee against its definition", CharsICanSee, Plain::CharsICanSee);
   c.PerPair("CanSeeFace", CanSeeFace);
 }
 
@@ -90,6 +92,8 @@ TEST(IndexedQueries, LifeMatchesThePlainFolds) {
   c.PerCharacter("GetDeathCause", GetDeathCause);
   c.PerCharacter("GetApplesEaten", GetApplesEaten);
   c.PerPair("IsDistractedBeyondGrudge", IsDistractedBeyondGrudge);
+  c.PerPairAgainst("IsDistractedBeyondGrudge against its definition", IsDistractedBeyondGrudge,
+                   Plain::IsDistractedBeyondGrudge);
 }
 
 TEST(IndexedQueries, LoveMatchesThePlainFolds) {
