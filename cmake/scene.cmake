@@ -44,17 +44,24 @@ if(QH_SCENE_SOURCES)
   endif()
 endif()
 
-# The placeholder art: generated into the build tree, where the game finds it next to apps/.
+# The art: drawn with cairo into the build tree, where the game finds it next to apps/.
 if(QH_SCENE_SOURCES)
-  add_executable(asset_generator tools/asset_generator.cpp)
-  target_link_libraries(asset_generator PRIVATE quillhaven_scene)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+  file(GLOB QH_ART_SOURCES CONFIGURE_DEPENDS tools/art/*.cpp)
+  add_executable(asset_generator tools/asset_generator.cpp ${QH_ART_SOURCES})
+  target_link_libraries(asset_generator PRIVATE quillhaven_scene PkgConfig::CAIRO PkgConfig::PNG)
+  # Thousands of pictures are drawn at every build: keep the drawing code optimised even in
+  # the sanitizer build.
+  target_compile_options(asset_generator PRIVATE -O2)
   set(QH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
   add_custom_command(OUTPUT ${QH_ASSET_DIR}/manifest.txt
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${QH_ASSET_DIR}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:asset_generator> ${QH_ASSET_DIR}
     DEPENDS asset_generator
-    COMMENT "Generating the placeholder art")
+    COMMENT "Drawing the art")
   add_custom_target(quillhaven_assets ALL DEPENDS ${QH_ASSET_DIR}/manifest.txt)
   if(TARGET scene_tests)
     add_dependencies(scene_tests quillhaven_assets)

@@ -1,0 +1,401 @@
+// The page's own pictures: frame borders, placeholders and shadows for every layout, the empty
+// frame, the page background, the goal crowns and jester hats, the erase puff, the trumpets, the
+// cursors, the error picture; and the table and book pictures.
+#include <cmath>
+
+#include "tools/art/art.h"
+#include "tools/art/figures.h"
+
+namespace qh::art {
+
+void DrawScene(cairo_t* cr, const std::string& base, double w, double h, int phase);  // settings.cpp
+
+namespace {
+
+const Rgb kGold = Hex(0xE8C04A);
+
+// Digits as pen strokes, so no font is needed (one to six, for the frame numbers).
+void Digit(cairo_t* cr, int n, double x, double y, double s) {
+  switch (n) {
+    case 1:
+      cairo_move_to(cr, x - s * 0.2, y - s * 0.3);
+      cairo_line_to(cr, x + s * 0.05, y - s * 0.5);
+      cairo_line_to(cr, x + s * 0.05, y + s * 0.5);
+      break;
+    case 2:
+      cairo_arc(cr, x, y - s * 0.22, s * 0.28, M_PI * 1.1, M_PI * 2.15);
+      cairo_line_to(cr, x - s * 0.3, y + s * 0.5);
+      cairo_line_to(cr, x + s * 0.32, y + s * 0.5);
+      break;
+    case 3:
+      cairo_arc(cr, x, y - s * 0.24, s * 0.25, M_PI * 1.1, M_PI * 2.5);
+      cairo_arc(cr, x, y + s * 0.24, s * 0.27, M_PI * 1.5, M_PI * 2.9);
+      break;
+    case 4:
+      cairo_move_to(cr, x + s * 0.12, y + s * 0.5);
+      cairo_line_to(cr, x + s * 0.12, y - s * 0.5);
+      cairo_line_to(cr, x - s * 0.32, y + s * 0.15);
+      cairo_line_to(cr, x + s * 0.32, y + s * 0.15);
+      break;
+    case 5:
+      cairo_move_to(cr, x + s * 0.3, y - s * 0.5);
+      cairo_line_to(cr, x - s * 0.2, y - s * 0.5);
+      cairo_line_to(cr, x - s * 0.25, y - s * 0.05);
+      cairo_arc(cr, x, y + s * 0.2, s * 0.3, M_PI * 1.25, M_PI * 2.8);
+      break;
+    default:
+      cairo_move_to(cr, x + s * 0.25, y - s * 0.5);
+      cairo_curve_to(cr, x - s * 0.35, y - s * 0.3, x - s * 0.4, y + s * 0.5, x, y + s * 0.5);
+      cairo_arc(cr, x, y + s * 0.2, s * 0.3, M_PI * 0.5, M_PI * 2.5);
+      break;
+  }
+  Stroke(cr, kInk, s * 0.22);
+}
+
+void Crown(cairo_t* cr, double s, Rgb fill, bool outlineOnly) {
+  cairo_move_to(cr, -s, s * 0.5);
+  cairo_line_to(cr, -s * 1.1, -s * 0.6);
+  cairo_line_to(cr, -s * 0.5, -s * 0.05);
+  cairo_line_to(cr, 0, -s * 0.85);
+  cairo_line_to(cr, s * 0.5, -s * 0.05);
+  cairo_line_to(cr, s * 1.1, -s * 0.6);
+  cairo_line_to(cr, s, s * 0.5);
+  cairo_close_path(cr);
+  if (outlineOnly) {
+    Fill(cr, Hex(0xFFFFFF), 0.5);
+    cairo_move_to(cr, -s, s * 0.5);
+    cairo_line_to(cr, -s * 1.1, -s * 0.6);
+    cairo_line_to(cr, -s * 0.5, -s * 0.05);
+    cairo_line_to(cr, 0, -s * 0.85);
+    cairo_line_to(cr, s * 0.5, -s * 0.05);
+    cairo_line_to(cr, s * 1.1, -s * 0.6);
+    cairo_line_to(cr, s, s * 0.5);
+    cairo_close_path(cr);
+    const double dash[] = {6, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    Stroke(cr, kInk, 3);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  } else {
+    InkGradient(cr, Lighter(fill, 0.35), fill, -s * 0.85, s * 0.5, 3);
+  }
+}
+
+void JesterHat(cairo_t* cr, double s, Rgb a, Rgb b, bool outlineOnly) {
+  for (int side = 0; side < 2; ++side) {
+    const double dir = side ? 1 : -1;
+    cairo_move_to(cr, 0, s * 0.4);
+    cairo_curve_to(cr, dir * s * 0.3, -s * 0.2, dir * s * 0.8, -s * 0.7, dir * s * 1.05, -s * 0.2);
+    cairo_curve_to(cr, dir * s * 0.7, -s * 0.1, dir * s * 0.5, s * 0.1, dir * s * 0.6, s * 0.4);
+    cairo_close_path(cr);
+    if (outlineOnly)
+      Stroke(cr, kInk, 3);
+    else
+      Ink(cr, side ? a : b, 3);
+    Ellipse(cr, dir * s * 1.05, -s * 0.2, s * 0.14, s * 0.14);
+    if (outlineOnly)
+      Stroke(cr, kInk, 2);
+    else
+      Ink(cr, kGold, 2);
+  }
+  RoundRect(cr, -s * 0.65, s * 0.3, s * 1.3, s * 0.3, s * 0.1);
+  if (outlineOnly)
+    Stroke(cr, kInk, 3);
+  else
+    Ink(cr, kGold, 2.5);
+}
+
+Drawing Cursor(const std::string& id) {
+  const Rgb ink{0.1, 0.08, 0.06}, fill{1, 0.98, 0.92};
+  double hx = 2, hy = 2;
+  if (id == "ui_hand") hx = 32, hy = 24;
+  if (id == "ui_hand_close") hx = 32, hy = 30;
+  if (id == "ui_hand_button") hx = 32, hy = 3;
+  Drawing d;
+  d.emplace_back(64, 64, hx, hy);
+  cairo_t* cr = d.back().cr();
+  if (id == "ui_mouse") {
+    cairo_move_to(cr, 3, 3);
+    cairo_line_to(cr, 3, 48);
+    cairo_line_to(cr, 14, 37);
+    cairo_line_to(cr, 23, 57);
+    cairo_line_to(cr, 31, 53);
+    cairo_line_to(cr, 22, 34);
+    cairo_line_to(cr, 38, 34);
+    cairo_close_path(cr);
+    SetColor(cr, fill);
+    cairo_fill_preserve(cr);
+    SetColor(cr, ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    return d;
+  }
+  const bool closed = id == "ui_hand_close", pointing = id == "ui_hand_button";
+  if (pointing) {
+    RoundRect(cr, 26, 2, 12, 36, 6);
+    Ink(cr, fill, 3);
+  } else if (!closed) {
+    for (int f = 0; f < 4; ++f) {
+      RoundRect(cr, 13 + f * 10, 6, 9, 30, 4.5);
+      Ink(cr, fill, 2.5);
+    }
+  }
+  Ellipse(cr, 32, 42, 18, 17);
+  Ink(cr, fill, 3);
+  if (closed)
+    for (int f = 0; f < 3; ++f) {
+      cairo_move_to(cr, 20 + f * 9, 32);
+      cairo_line_to(cr, 20 + f * 9, 40);
+      Stroke(cr, ink, 2);
+    }
+  return d;
+}
+
+}  // namespace
+
+Drawing DrawPagePicture(const PictureRequest& r, std::string* problem) {
+  const std::string& id = r.id;
+  auto suffixOf = [&](const std::string& prefix) { return id.substr(prefix.size()); };
+  if (id == "error_sprite") {
+    Drawing d = Still(256, 256, 128, 128);
+    cairo_t* cr = d.back().cr();
+    for (int i = 0; i < 8; ++i) {
+      cairo_rectangle(cr, -128, -128 + i * 32, 256, 32);
+      Fill(cr, i % 2 ? Hex(0xFFFFFF) : Hex(0xE6197F));
+    }
+    cairo_move_to(cr, -80, -80);
+    cairo_line_to(cr, 80, 80);
+    cairo_move_to(cr, 80, -80);
+    cairo_line_to(cr, -80, 80);
+    Stroke(cr, kInk, 16);
+    return d;
+  }
+  if (id == "empty_sprite") return Still(4, 4, 2, 2);
+  if (id.starts_with("ui_")) {
+    if (id == "ui_anchormarker") {
+      Drawing d;
+      for (int i = 0; i < 4; ++i) {
+        d.emplace_back(64, 96, 32, 90);
+        Picture& p = d.back();
+        p.OriginAtPivot();
+        const double bob = 6 * std::sin(i * M_PI / 2);
+        cairo_t* cr = p.cr();
+        cairo_move_to(cr, -20, -70 + bob);
+        cairo_line_to(cr, 20, -70 + bob);
+        cairo_line_to(cr, 20, -40 + bob);
+        cairo_line_to(cr, 28, -40 + bob);
+        cairo_line_to(cr, 0, -10 + bob);
+        cairo_line_to(cr, -28, -40 + bob);
+        cairo_line_to(cr, -20, -40 + bob);
+        cairo_close_path(cr);
+        InkGradient(cr, Hex(0xFFE58A), Hex(0xE8A23A), -70, -10, 3);
+        Ellipse(cr, 0, -2, 20, 5);
+        Fill(cr, kInk, 0.2);
+      }
+      return d;
+    }
+    return Cursor(id);
+  }
+  if (id == "grip_icon") {
+    Drawing d = Still(56, 56, 28, 28);
+    cairo_t* cr = d.back().cr();
+    RoundRect(cr, -24, -24, 48, 48, 10);
+    Ink(cr, Hex(0xF6EEDC), 2.5);
+    for (int i = 0; i < 6; ++i) {
+      Ellipse(cr, -8 + (i % 2) * 16, -14 + (i / 2) * 14, 4, 4);
+      Fill(cr, Hex(0x8A7A5A));
+    }
+    return d;
+  }
+  if (id.starts_with("hud_crown_") || id.starts_with("hud_jester_")) {
+    Drawing d = Still(96, 96, 48, 48);
+    cairo_t* cr = d.back().cr();
+    const bool crown = id.starts_with("hud_crown_");
+    const std::string state = crown ? suffixOf("hud_crown_") : suffixOf("hud_jester_");
+    if (state == "active") {
+      for (int k = 0; k < 8; ++k) {
+        cairo_save(cr);
+        cairo_rotate(cr, k * M_PI / 4);
+        cairo_move_to(cr, 0, -30);
+        cairo_line_to(cr, 0, -44);
+        Stroke(cr, Hex(0xFFD84A), 5);
+        cairo_restore(cr);
+      }
+    }
+    if (crown)
+      Crown(cr, 28, state == "empty" ? Hex(0xFFFFFF) : kGold, state == "empty");
+    else
+      JesterHat(cr, 34, Hex(0x8E3FB0), Hex(0x3FA06A), state == "empty");
+    return d;
+  }
+  if (id == "fx_erase") {
+    Drawing d;
+    for (int i = 0; i < 5; ++i) {
+      d.emplace_back(256, 256, 128, 200);
+      Picture& p = d.back();
+      p.OriginAtPivot();
+      Rng rng(19);
+      const double t = (i + 1) / 5.0;
+      for (int k = 0; k < 7; ++k) {
+        const double a = k * 0.9, radius = 20 + 70 * t;
+        Ellipse(p.cr(), std::cos(a) * radius, -80 + std::sin(a) * radius * 0.7, 30 * (1.1 - t * 0.6), 26 * (1.1 - t * 0.6));
+        Ink(p.cr(), Hex(0xF4F0E8), 2.5, 1 - t * 0.7);
+      }
+    }
+    return d;
+  }
+  if (id == "toolbox_adam_regular") {
+    PictureRequest icon;
+    icon.id = "toolbox_adam";
+    icon.kind = presentation::PictureKind::ActorIcon;
+    icon.actor = story::ActorId::Romeo;
+    return DrawIcon(icon, problem);
+  }
+  if (id == "trumpets") {
+    Drawing d = Still(320, 140, 160, 120);
+    cairo_t* cr = d.back().cr();
+    for (int side = 0; side < 2; ++side) {
+      cairo_save(cr);
+      cairo_scale(cr, side ? -1 : 1, 1);
+      cairo_translate(cr, -40, -40);
+      cairo_rotate(cr, -0.35);
+      cairo_move_to(cr, 0, -5);
+      cairo_line_to(cr, -90, -3);
+      cairo_line_to(cr, -120, -30);
+      cairo_line_to(cr, -120, 30);
+      cairo_line_to(cr, -90, 3);
+      cairo_line_to(cr, 0, 5);
+      cairo_close_path(cr);
+      InkGradient(cr, Hex(0xFFE58A), Hex(0xC8901E), -30, 30, 3);
+      cairo_move_to(cr, -60, 4);
+      cairo_line_to(cr, -60, 40);
+      cairo_line_to(cr, -20, 40);
+      Ink(cr, Hex(0x2F5FA7), 2);
+      cairo_restore(cr);
+    }
+    return d;
+  }
+  for (const char* prefix : {"frame_", "set_placeholder_", "set_empty_", "framecontainer_shadow_"}) {
+    if (!id.starts_with(prefix)) continue;
+    std::string layout = suffixOf(prefix);
+    int number = 0;
+    if (std::string(prefix) == "frame_") {
+      number = layout[0] - '0';
+      layout = layout.substr(2);
+    }
+    int w = 0, h = 0;
+    CellSize(layout, &w, &h);
+    const bool shadow = std::string(prefix) == "framecontainer_shadow_";
+    const int margin = shadow ? 24 : 0;
+    Drawing d;
+    d.emplace_back(w + 2 * margin, h + 2 * margin, w / 2.0 + margin, h / 2.0 + margin);
+    cairo_t* cr = d.back().cr();
+    if (shadow) {
+      for (int k = 0; k < 8; ++k) {
+        RoundRect(cr, margin - k * 3 + 10, margin - k * 3 + 14, w + k * 6 - 20, h + k * 6 - 20, 20 + k * 3);
+        Fill(cr, kInk, 0.05);
+      }
+    } else if (std::string(prefix) == "set_placeholder_") {
+      RoundRect(cr, 0, 0, w, h, 14);
+      Fill(cr, Hex(0xFFFFFF));
+    } else if (std::string(prefix) == "set_empty_") {
+      DrawScene(cr, "set_empty", w, h, 0);
+    } else {
+      // The inked border of a comic frame with its number in the corner.
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      RoundRect(cr, 0, 0, w, h, 14);
+      RoundRect(cr, 8, 8, w - 16, h - 16, 10);
+      Fill(cr, kInk);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      RoundRect(cr, 3, 3, w - 6, h - 6, 12);
+      Stroke(cr, Hex(0x6B5236), 1.5);
+      Ellipse(cr, 34, 34, 22, 22);
+      Ink(cr, Hex(0xF6EEDC), 3);
+      Digit(cr, number, 34, 34, 24);
+    }
+    return d;
+  }
+  if (id.starts_with("ingame_background_")) {
+    // The page itself: warm paper under the strip, with a painted border.
+    constexpr int w = 2600, h = 1536;
+    Drawing d;
+    d.emplace_back(w, h, w / 2.0, h / 2.0);
+    cairo_t* cr = d.back().cr();
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2.0, h / 2.0, h * 0.2, w / 2.0, h / 2.0, w * 0.7);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.97, 0.94, 0.86);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.88, 0.8, 0.66);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    Rng rng(3);
+    for (int i = 0; i < 900; ++i) {
+      const double x = rng.Range(0, w), y = rng.Range(0, h), a = rng.Range(0, M_PI), len = rng.Range(8, 24);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + std::cos(a) * len, y + std::sin(a) * len);
+      Stroke(cr, Hex(0x6B5236), 1.2, 0.07);
+    }
+    RoundRect(cr, 40, 40, w - 80, h - 80, 30);
+    Stroke(cr, Hex(0x9A7A4A), 4, 0.6);
+    RoundRect(cr, 56, 56, w - 112, h - 112, 24);
+    Stroke(cr, Hex(0x9A7A4A), 1.5, 0.5);
+    for (double cx : {80.0, w - 80.0})
+      for (double cy : {80.0, h - 80.0}) {
+        Star(cr, cx, cy, 22, 9, 4);
+        Ink(cr, Hex(0xD8B56A), 2);
+      }
+    return d;
+  }
+  *problem = "no page picture " + id;
+  return {};
+}
+
+Drawing BookPicture(const std::string& id) {
+  if (id == "table") {
+    Drawing d = Still(256, 256, 0, 0);
+    cairo_t* cr = d.back().cr();
+    for (int i = 0; i < 16; ++i) {
+      const double shade = 0.36 + 0.05 * ((i * 7) % 5);
+      cairo_rectangle(cr, 0, i * 16, 256, 16);
+      Fill(cr, {shade, shade * 0.62, shade * 0.36});
+      Rng rng(static_cast<std::uint32_t>(i + 1));
+      for (int k = 0; k < 3; ++k) {
+        const double y = i * 16 + 3 + k * 4.5, x = rng.Range(0, 200);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + rng.Range(40, 100), y + rng.Range(-1, 1));
+        Stroke(cr, {shade * 0.8, shade * 0.5, shade * 0.29}, 1);
+      }
+      cairo_move_to(cr, 0, i * 16 + 0.5);
+      cairo_line_to(cr, 256, i * 16 + 0.5);
+      Stroke(cr, {0.2, 0.12, 0.07}, 1);
+    }
+    return d;
+  }
+  if (id == "page_paper") {
+    Drawing d = Still(64, 64, 0, 0);
+    cairo_rectangle(d.back().cr(), 0, 0, 64, 64);
+    Fill(d.back().cr(), Hex(0xF6EEDC));
+    return d;
+  }
+  const bool inside = id == "book_cover_inside";
+  Drawing d = Still(512, 608, 0, 0);
+  cairo_t* cr = d.back().cr();
+  cairo_rectangle(cr, 0, 0, 512, 608);
+  Fill(cr, inside ? Hex(0x5C2119) : Hex(0x6B2A1E));
+  if (inside) {
+    cairo_rectangle(cr, 12, 12, 488, 584);
+    Fill(cr, Hex(0x9E805C));
+    return d;
+  }
+  RoundRect(cr, 18, 18, 476, 572, 10);
+  Stroke(cr, Hex(0xD9AD4C), 6);
+  RoundRect(cr, 34, 34, 444, 540, 8);
+  Stroke(cr, Hex(0xD9AD4C), 2);
+  cairo_save(cr);
+  cairo_translate(cr, 256, 270);
+  Heart(cr, 0, 0, 60);
+  Ink(cr, Hex(0xD9AD4C), 3);
+  cairo_restore(cr);
+  return d;
+}
+
+}  // namespace qh::art
