@@ -47,14 +47,20 @@ endif()
 # The art: drawn with cairo into the build tree, where the game finds it next to apps/.
 if(QH_SCENE_SOURCES)
   find_package(PkgConfig REQUIRED)
+  find_package(Threads REQUIRED)
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
   pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
   file(GLOB QH_ART_SOURCES CONFIGURE_DEPENDS tools/art/*.cpp)
-  add_executable(asset_generator tools/asset_generator.cpp ${QH_ART_SOURCES})
-  target_link_libraries(asset_generator PRIVATE quillhaven_scene PkgConfig::CAIRO PkgConfig::PNG)
-  # Thousands of pictures are drawn at every build: keep the drawing code optimised even in
-  # the sanitizer build.
-  target_compile_options(asset_generator PRIVATE -O2)
+  # Thousands of pictures are drawn at every build, so the generator is built on its own, from
+  # the few pure sources it shares with the game, optimised and without the sanitizers even in
+  # the sanitizer build (there it would take a minute instead of seconds).
+  add_executable(asset_generator tools/asset_generator.cpp ${QH_ART_SOURCES}
+    presentation/picture_tables.cpp presentation/picture_catalogue.cpp presentation/animation_format.cpp
+    story/vocabulary.cpp)
+  target_include_directories(asset_generator PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(asset_generator PRIVATE PkgConfig::CAIRO PkgConfig::PNG Threads::Threads)
+  target_compile_options(asset_generator PRIVATE -O2 -fno-sanitize=all)
+  target_link_options(asset_generator PRIVATE -fno-sanitize=all)
   set(QH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
   add_custom_command(OUTPUT ${QH_ASSET_DIR}/manifest.txt
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${QH_ASSET_DIR}

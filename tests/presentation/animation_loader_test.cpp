@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -107,26 +108,62 @@ TEST(AnimationFormat, InconsistentFieldsAreRefusedWithTheirPlace) {
   }
 }
 
-// The loader over the generated resource tree, with a scratch tree for broken files.
+// The loader over a small resource tree of its own (the error picture, a three-frame figure
+// with markers, two still images), with a scratch copy for broken files. The tree does not
+// depend on what the art generator draws.
 class LoaderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(platform::Display::Open({.width = 64, .height = 64, .windowed = true, .hidden = true}));
+    tree_ = new qh::testing::TempDir();
+    const fs::path swf = tree_->path() / "assets/sprites_768/swf";
+    const fs::path stills = tree_->path() / "assets/sprites_768/placeholders";
+    fs::create_directories(swf);
+    fs::create_directories(stills);
+    auto picture = [](int w, int h, const fs::path& file) {
+      const platform::Texture t = platform::Texture::CreateTarget(w, h, platform::TextureFormat::ARGB32, "fixture");
+      platform::Display::SetTarget(t);
+      platform::Display::Clear({0.8f, 0.4f, 0.2f, 1});
+      platform::Display::SetTarget({});
+      ASSERT_TRUE(t.SavePNG(file.string()));
+    };
+    AnimationDescription error;
+    error.frames.push_back({256, 256, 128, 128, 0, {}});
+    Write((swf / "error_sprite.bytes").string(), WriteAnimationDescription(error));
+    picture(256, 256, swf / "error_sprite_0.png");
+    AnimationDescription actor;
+    for (int i = 0; i < 3; ++i) {
+      const float lean = static_cast<float>(i - 1) * 0.2f;
+      actor.frames.push_back({192, 288, 96, 280, 0,
+                              {{"eye", 1, 0, 0, 1, 6, -230},
+                               {"emanata_anchor_top", 1, 0, 0, 1, 0, -290},
+                               {"balloon_frame", std::cos(lean), std::sin(lean), -std::sin(lean), std::cos(lean), 40, -300},
+                               {"crown", 1.2f, 0, 0, 1.2f, 0, -270}}});
+      picture(192, 288, swf / ("placeholder_actor_" + std::to_string(i) + ".png"));
+    }
+    Write((swf / "placeholder_actor.bytes").string(), WriteAnimationDescription(actor));
+    picture(192, 288, stills / "Romeo.png");
+    picture(192, 288, stills / "Juliet.png");
   }
-  static void TearDownTestSuite() { platform::Display::Close(); }
+  static void TearDownTestSuite() {
+    delete tree_;
+    tree_ = nullptr;
+    platform::Display::Close();
+  }
   void SetUp() override {
     loader.Load(768);
-    platform::Resources::SetRoot(QH_BINARY_DIR "/assets");
+    platform::Resources::SetRoot((tree_->path() / "assets").string());
   }
 
-  // A copy of the generated tree in which a test may break files.
+  // A copy of the tree in which a test may break files.
   std::string ScratchTree() {
     const fs::path root = scratch_.path() / "assets";
     fs::create_directories(root);
-    fs::copy(QH_BINARY_DIR "/assets", root, fs::copy_options::recursive);
+    fs::copy(tree_->path() / "assets", root, fs::copy_options::recursive);
     platform::Resources::SetRoot(root.string());
     return (root / "sprites_768/swf").string();
   }
+  static inline qh::testing::TempDir* tree_ = nullptr;
   qh::testing::TempDir scratch_;
   AnimationLoader loader;  // each test starts from empty caches
 
