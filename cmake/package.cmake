@@ -46,11 +46,12 @@ set(CPACK_PACKAGE_CONTACT "The Quillhaven developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The SDL libraries the game opens and the font it writes every text in; the C++ runtime comes
-# from what the program is linked against.
+# The SDL libraries the game opens, the font it writes every text in, and the C and C++ runtimes
+# of Debian 12 it is built against. Listed by hand rather than by dpkg-shlibdeps: CPack's scan for
+# binaries starts a program for every installed file, minutes for the thousands of pictures.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, fonts-wqy-microhei")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, fonts-wqy-microhei, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0)")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 

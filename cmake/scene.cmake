@@ -51,16 +51,14 @@ if(QH_SCENE_SOURCES)
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
   pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
   file(GLOB QH_ART_SOURCES CONFIGURE_DEPENDS tools/art/*.cpp)
-  # Thousands of pictures are drawn at every build, so the generator is built on its own, from
-  # the few pure sources it shares with the game, optimised and without the sanitizers even in
-  # the sanitizer build (there it would take a minute instead of seconds).
+  # Thousands of pictures are drawn at every build, so the generator's own sources and the few
+  # pure ones it shares with the game are compiled optimised and without the sanitizers even in
+  # the sanitizer build (there the drawing would take a minute instead of seconds); it reads the
+  # campaign from the core.
   add_executable(asset_generator tools/asset_generator.cpp ${QH_ART_SOURCES}
-    presentation/picture_tables.cpp presentation/picture_catalogue.cpp presentation/animation_format.cpp
-    story/vocabulary.cpp)
-  target_include_directories(asset_generator PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(asset_generator PRIVATE PkgConfig::CAIRO PkgConfig::PNG Threads::Threads)
+    presentation/picture_tables.cpp presentation/picture_catalogue.cpp presentation/animation_format.cpp)
+  target_link_libraries(asset_generator PRIVATE quillhaven_core PkgConfig::CAIRO PkgConfig::PNG Threads::Threads)
   target_compile_options(asset_generator PRIVATE -O2 -fno-sanitize=all)
-  target_link_options(asset_generator PRIVATE -fno-sanitize=all)
   set(QH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
   add_custom_command(OUTPUT ${QH_ASSET_DIR}/manifest.txt
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${QH_ASSET_DIR}

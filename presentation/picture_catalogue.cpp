@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "story/event_log.h"
+
 namespace qh::presentation::PictureCatalogue {
 
 using namespace PictureTables;
@@ -63,15 +65,30 @@ std::vector<std::string> FigurePoses(ActorId figure) {
   return unique;
 }
 
-std::vector<PictureRequest> All() {
+std::set<std::string> AgeingFigures(const std::vector<std::unique_ptr<levels::LevelSpec>>& levels) {
+  std::set<std::string> out;
+  for (const auto& spec : levels) {
+    if (spec->id == story::LevelID::Editor_Level) continue;
+    auto ages = [](Setting s) { return s == Setting::Aging || s == Setting::TimePasses; };
+    bool offers = std::any_of(spec->startingSettings.begin(), spec->startingSettings.end(), ages) ||
+                  std::any_of(spec->toolbox.begin(), spec->toolbox.end(), [&](const levels::ToolSpec& t) { return ages(t.setting); });
+    if (spec->fixedSettings) offers = offers || std::any_of(spec->fixedSettings->begin(), spec->fixedSettings->end(), ages);
+    if (!offers) continue;
+    for (ActorId id : story::Solver::ToolboxChars(*spec)) out.insert(ActorPrefix(id));
+  }
+  return out;
+}
+
+std::vector<PictureRequest> All(const std::set<std::string>& ageingFigures) {
   Collector c;
 
-  // Ordinary characters: every pose, young and old.
+  // Ordinary characters: every pose, and old as well where a level can age them.
   for (ActorId figure : PrefixFigures(UsesExpressionTable)) {
     const std::string a = ActorPrefix(figure);
+    const bool ages = ageingFigures.count(a) != 0;
     for (const std::string& pose : FigurePoses(figure)) {
       c.Add({a + "_" + pose, PictureKind::Figure, figure, pose, false, Setting::Empty});
-      c.Add({a + "_" + pose + "_old", PictureKind::Figure, figure, pose, true, Setting::Empty});
+      if (ages) c.Add({a + "_" + pose + "_old", PictureKind::Figure, figure, pose, true, Setting::Empty});
     }
   }
   c.Add("werewolf_idle", PictureKind::SpecialFigure, ActorId::None, "werewolf");

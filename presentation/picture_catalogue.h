@@ -7,9 +7,12 @@
 // art draws the first candidate of every row, so the later ones are never asked for.
 #pragma once
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "levels/level_spec.h"
 #include "presentation/picture_tables.h"
 
 namespace qh::presentation {
@@ -44,8 +47,14 @@ struct PictureRequest {
 
 namespace PictureCatalogue {
 
-// Sorted by id, each id once (the first request naming it wins).
-std::vector<PictureRequest> All();
+// The figure prefixes some level can make old: the cast of every level that offers an Aging or a
+// TimePasses frame. (The editor level offers everything; its old characters keep their young
+// pictures, which is what the specs show for an old age that was not drawn.)
+std::set<std::string> AgeingFigures(const std::vector<std::unique_ptr<levels::LevelSpec>>& levels);
+
+// Sorted by id, each id once (the first request naming it wins). Old versions of the figures'
+// poses are listed for the ageing figures only.
+std::vector<PictureRequest> All(const std::set<std::string>& ageingFigures);
 
 // The figure pose the expression tables choose for `figure` in each of their rows, without
 // prefix ("sad", "bush_hate", "masked_Prince"); also what every other id of that figure uses.

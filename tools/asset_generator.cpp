@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "levels/campaign.h"
 #include "presentation/animation_format.h"
 #include "presentation/picture_catalogue.h"
 #include "tools/art/art.h"
@@ -131,7 +132,9 @@ int main(int argc, char** argv) {
   fs::create_directories(swf);
   fs::create_directories(folder / "placeholders");
 
-  std::vector<PictureRequest> requests = presentation::PictureCatalogue::All();
+  levels::Campaign::LoadSpecs();
+  std::vector<PictureRequest> requests =
+      presentation::PictureCatalogue::All(presentation::PictureCatalogue::AgeingFigures(levels::Campaign::Data().levels));
   PictureRequest pupil;
   pupil.id = "pupil";
   pupil.kind = presentation::PictureKind::Pupil;

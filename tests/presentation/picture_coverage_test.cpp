@@ -50,10 +50,15 @@ void ShowEveryFrame(const Story& story, const std::string& layout, const AssetTr
   }
 }
 
+std::vector<PictureRequest> Catalogue() {
+  levels::Campaign::LoadSpecs();
+  return PictureCatalogue::All(PictureCatalogue::AgeingFigures(levels::Campaign::Data().levels));
+}
+
 TEST(PictureCoverage, EveryCataloguedPictureIsInTheAssetTree) {
   const AssetTreePictures pictures(SpritesFolder());
   int checked = 0;
-  for (const PictureRequest& r : PictureCatalogue::All()) {
+  for (const PictureRequest& r : Catalogue()) {
     EXPECT_TRUE(pictures.HasFrames(r.id)) << r.id << " is catalogued but was not drawn";
     ++checked;
     // The pupils a body names in its markers are pictures too.
@@ -115,7 +120,7 @@ TEST(PictureCoverage, NoFrameOfAnyLevelFallsBackToTheErrorPicture) {
 
   // What the stories show is what the catalogue lists, so the art draws exactly what is needed.
   std::set<std::string> catalogued;
-  for (const PictureRequest& r : PictureCatalogue::All()) catalogued.insert(r.id);
+  for (const PictureRequest& r : Catalogue()) catalogued.insert(r.id);
   catalogued.insert("pupil");
   for (const auto& [id, where] : seenIn) {
     EXPECT_TRUE(catalogued.count(id)) << id << " shown in " << where << " is not catalogued";
