@@ -50,19 +50,21 @@ struct Session {
   std::vector<std::string> extra;
 };
 
-// The closed book is clicked at its middle; the open book turns its page at the right margin.
+// The closed book is clicked at its middle once it has arrived; the open book turns its page
+// at the right margin.
 constexpr const char* kOpen =
-    "10 move 860 340\n"
-    "12 down\n"
-    "13 up\n";
+    "130 move 860 340\n"
+    "132 down\n"
+    "133 up\n";
 
 std::vector<Session> Sessions(const std::string& levelArguments) {
   std::vector<Session> s = {
-      {"closed book", "", 240, 30, false, {}},
-      {"book opening", kOpen, 140, 12, false, {}},
-      {"open book", kOpen, 300, 160, false, {}},
-      {"page flip", std::string(kOpen) + "160 key Right\n", 280, 160, false, {}},
-      {"still book, real time", "", 300, 60, true, {}},
+      {"book arriving", "", 130, 1, false, {}},
+      {"closed book", "", 240, 130, false, {}},
+      {"book opening", kOpen, 260, 132, false, {}},
+      {"open book", kOpen, 420, 280, false, {}},
+      {"page flip", std::string(kOpen) + "280 move 1030 484\n281 down\n282 up\n", 400, 281, false, {}},
+      {"still book, real time", "", 360, 180, true, {}},
   };
   if (!levelArguments.empty()) {
     Session busy{"busy level page", "", 420, 60, false, {}};

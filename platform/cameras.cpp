@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <cstring>
+
+#include "platform/soft_raster.h"
 
 namespace qh::platform {
 
@@ -175,50 +178,33 @@ Vector3 Camera3D::WorldToScreenPoint(Vector3 w, int sw, int sh) const {
   return {vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height, v.z};
 }
 
-namespace {
-struct Tri {
-  int queue;
-  float depth;
-  int seq;
-  Vertex v[3];
-  const Texture* texture;
-};
-}  // namespace
+// ---- Camera3D drawing ----
 
-void Camera3D::Render(const SceneObject& root) const {
-  const int sw = Display::Width(), sh = Display::Height();
-  const Rect vp = Viewport(sw, sh);
-  std::vector<float> key = {static_cast<float>(sw), static_cast<float>(sh), fieldOfView, vp.x, vp.y, vp.width, vp.height};
-  const Mat4 view = ViewMatrix();
-  for (const auto& column : view.m) key.insert(key.end(), column.begin(), column.end());
-  if (key != background_.key || !background_.picture) {
-    // Redraw the background into its cache, the way the frame itself would draw it.
-    const Texture previous = Display::CurrentTarget();
-    if (background_.picture.Width() != sw || background_.picture.Height() != sh)
-      background_.picture = Texture::CreateTarget(sw, sh, TextureFormat::ARGB32, "3D background");
-    if (background_.picture) {
-      Display::SetTarget(background_.picture);
-      Display::Clear({0, 0, 0, 1});
-      Display::FillRect(vp, background);
-      DrawMeshes(root, vp, std::numeric_limits<int>::min(), -1);
-      Display::SetOpaque(background_.picture, true);
-      background_.key = key;
-    }
-    Display::SetTarget(previous);
+namespace {
+
+// What a triangle draws, comparable from frame to frame: a repeat gives the same pixels.
+bool SameLook(const Camera3D::Tri& a, const Camera3D::Tri& b) {
+  if (a.textureId != b.textureId || a.textureRevision != b.textureRevision) return false;
+  for (int k = 0; k < 3; ++k) {
+    const Vertex &p = a.v[k], &q = b.v[k];
+    if (!(p.position == q.position) || !(p.uv == q.uv) || !(p.color == q.color)) return false;
   }
-  if (background_.picture) {
-    // A frame that starts with a clear can be recognised as a repeat of the last one.
-    Display::Clear({0, 0, 0, 1});
-    Display::DrawTexture(background_.picture, {0, 0, static_cast<float>(sw), static_cast<float>(sh)});
-  } else {
-    Display::Clear({0, 0, 0, 1});
-    Display::FillRect(vp, background);
-    DrawMeshes(root, vp, std::numeric_limits<int>::min(), -1);
-  }
-  DrawMeshes(root, vp, 0, std::numeric_limits<int>::max());
+  return true;
 }
 
-void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue) const {
+std::size_t CommonPrefix(const std::vector<Camera3D::Tri>& a, const std::vector<Camera3D::Tri>& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && SameLook(a[n], b[n])) ++n;
+  return n;
+}
+
+SoftRaster::Corner CornerOf(const Vertex& v) {
+  return {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a};
+}
+
+}  // namespace
+
+std::vector<Camera3D::Tri> Camera3D::Triangles(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue) const {
   const Mat4 view = ViewMatrix();
   const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
   const float sx = 1 / (tanHalf * (vp.width / vp.height)), sy = 1 / tanHalf;
@@ -256,15 +242,14 @@ void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue,
       const bool back = area > 0;
       if (back && !m.doubleSided) continue;
       const Texture* tex = back && m.backTexture ? &m.backTexture : (m.texture ? &m.texture : nullptr);
-      Tri tri{m.renderQueue, (a.w + b.w + c.w) / 3, seq++, {}, tex};
+      Tri tri{m.renderQueue, (a.w + b.w + c.w) / 3, seq++, {}, tex, tex ? tex->Id() : 0, tex ? tex->Revision() : 0};
       const int idx[3] = {ia, ib, ic};
       const P* ps[3] = {&a, &b, &c};
       for (int k = 0; k < 3; ++k) {
         const MeshVertex& mv = m.vertices[static_cast<std::size_t>(idx[k])];
-        const Vector2 uv = mv.uv;
         tri.v[k] = {ps[k]->screen,
                     {mv.color.r * m.color.r, mv.color.g * m.color.g, mv.color.b * m.color.b, mv.color.a * m.color.a},
-                    uv};
+                    mv.uv};
       }
       tris.push_back(tri);
     }
@@ -273,6 +258,11 @@ void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue,
     if (a.queue != b.queue) return a.queue < b.queue;
     return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
   });
+  return tris;
+}
+
+void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue) const {
+  const std::vector<Tri> tris = Triangles(root, vp, minQueue, maxQueue);
   // Consecutive triangles with the same texture go to the renderer in one call.
   static constexpr int kIdx[3] = {0, 1, 2};
   std::vector<Vertex> batch;
@@ -292,6 +282,123 @@ void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue,
     }
   }
   flush();
+}
+
+void Camera3D::Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from,
+                     std::size_t to) const {
+  for (std::size_t i = from; i < to; ++i) {
+    const Tri& t = tris[i];
+    PixelView view;
+    if (t.texture) {
+      view = Display::PixelsOf(*t.texture);
+      if (!view) continue;
+    }
+    const SoftRaster::Picture picture{view.pixels, view.width, view.height, view.pitch, view.opaque};
+    SoftRaster::DrawTriangle(target, t.texture ? &picture : nullptr, CornerOf(t.v[0]), CornerOf(t.v[1]),
+                             CornerOf(t.v[2]));
+  }
+}
+
+void Camera3D::RenderInSoftware(const SceneObject& root, int sw, int sh, const Rect& vp,
+                                const std::vector<float>& key) const {
+  SoftwareFrame& f = software_;
+  const std::size_t n = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh);
+  if (!f.canvas || f.canvas.Width() != sw || f.canvas.Height() != sh) {
+    f = {};
+    f.canvas = Texture::CreateCanvas(sw, sh, "3D frame");
+  }
+  const SoftRaster::Target scratch{nullptr, sw, sh, sw};
+  // The background: black bars, the camera's colour, the meshes below queue 0.
+  if (key != background_.key || f.background.size() != n) {
+    f.background.assign(n, 0xFF000000u);
+    SoftRaster::Target t = scratch;
+    t.pixels = f.background.data();
+    const std::uint32_t colour = 0xFF000000u | (static_cast<std::uint32_t>(std::lround(std::clamp(background.r, 0.0f, 1.0f) * 255)) << 16) |
+                                 (static_cast<std::uint32_t>(std::lround(std::clamp(background.g, 0.0f, 1.0f) * 255)) << 8) |
+                                 static_cast<std::uint32_t>(std::lround(std::clamp(background.b, 0.0f, 1.0f) * 255));
+    const int x0 = std::max(0, static_cast<int>(std::lround(vp.x))), x1 = std::min(sw, static_cast<int>(std::lround(vp.xMax())));
+    const int y0 = std::max(0, static_cast<int>(std::lround(vp.y))), y1 = std::min(sh, static_cast<int>(std::lround(vp.yMax())));
+    for (int y = y0; y < y1; ++y) std::fill_n(f.background.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x0), std::max(0, x1 - x0), colour);
+    const std::vector<Tri> below = Triangles(root, vp, std::numeric_limits<int>::min(), -1);
+    Paint(t, below, 0, below.size());
+    background_.key = key;
+    f.cached.clear();
+    f.cache.clear();
+    f.previous.clear();
+    f.shown = false;
+  }
+  const std::vector<Tri> tris = Triangles(root, vp, 0, std::numeric_limits<int>::max());
+  const std::size_t same = CommonPrefix(tris, f.previous);
+  if (f.shown && same == tris.size() && same == f.previous.size()) {
+    // Nothing moved and no picture changed: the canvas already shows this frame.
+  } else {
+    // What lay still since the last frame is kept in a picture of its own, so that only what
+    // moves (a page being drawn, a turning leaf) is painted every frame.
+    std::size_t from = 0;
+    const std::uint32_t* base = f.background.data();
+    if (!f.cached.empty() && CommonPrefix(tris, f.cached) == f.cached.size()) {
+      from = f.cached.size();
+      base = f.cache.data();
+    }
+    if (same > from && same < tris.size()) {
+      if (base != f.cache.data()) f.cache.assign(base, base + n);
+      SoftRaster::Target t = scratch;
+      t.pixels = f.cache.data();
+      Paint(t, tris, from, same);
+      f.cached.assign(tris.begin(), tris.begin() + static_cast<std::ptrdiff_t>(same));
+      from = same;
+      base = f.cache.data();
+    }
+    int pitch = 0;
+    if (std::uint32_t* pixels = Display::BeginCanvas(f.canvas, &pitch)) {
+      for (int y = 0; y < sh; ++y)
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch, base + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw),
+                    static_cast<std::size_t>(sw) * 4);
+      Paint({pixels, sw, sh, pitch}, tris, from, tris.size());
+      Display::EndCanvas(f.canvas);
+      f.shown = true;
+    }
+    f.previous = tris;
+  }
+  Display::Clear({0, 0, 0, 1});
+  Display::DrawTexture(f.canvas, {0, 0, static_cast<float>(sw), static_cast<float>(sh)});
+}
+
+void Camera3D::Render(const SceneObject& root) const {
+  const int sw = Display::Width(), sh = Display::Height();
+  const Rect vp = Viewport(sw, sh);
+  std::vector<float> key = {static_cast<float>(sw), static_cast<float>(sh), fieldOfView, vp.x, vp.y, vp.width, vp.height,
+                            background.r, background.g, background.b};
+  const Mat4 view = ViewMatrix();
+  for (const auto& column : view.m) key.insert(key.end(), column.begin(), column.end());
+  if (Display::IsSoftware()) {
+    RenderInSoftware(root, sw, sh, vp, key);
+    return;
+  }
+  if (key != background_.key || !background_.picture) {
+    // Redraw the background into its cache, the way the frame itself would draw it.
+    const Texture previous = Display::CurrentTarget();
+    if (background_.picture.Width() != sw || background_.picture.Height() != sh)
+      background_.picture = Texture::CreateTarget(sw, sh, TextureFormat::ARGB32, "3D background");
+    if (background_.picture) {
+      Display::SetTarget(background_.picture);
+      Display::Clear({0, 0, 0, 1});
+      Display::FillRect(vp, background);
+      DrawMeshes(root, vp, std::numeric_limits<int>::min(), -1);
+      Display::SetOpaque(background_.picture, true);
+      background_.key = key;
+    }
+    Display::SetTarget(previous);
+  }
+  // A frame that starts with a clear can be recognised as a repeat of the last one.
+  Display::Clear({0, 0, 0, 1});
+  if (background_.picture) {
+    Display::DrawTexture(background_.picture, {0, 0, static_cast<float>(sw), static_cast<float>(sh)});
+  } else {
+    Display::FillRect(vp, background);
+    DrawMeshes(root, vp, std::numeric_limits<int>::min(), -1);
+  }
+  DrawMeshes(root, vp, 0, std::numeric_limits<int>::max());
 }
 
 }  // namespace qh::platform

@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/math3d.h"
 #include "platform/scene.h"
+#include "platform/soft_raster.h"
 
 namespace qh::platform {
 
@@ -68,18 +69,46 @@ class Camera3D {
   // render queue below 0 are background: drawn once into a cached picture, which is reused
   // while the camera, its field of view and the target size stay the same. Call
   // InvalidateBackground after changing a background mesh.
+  //
+  // With the software renderer the meshes are painted into a picture in memory (see
+  // soft_raster.h), what lies still from one frame to the next is kept painted, and a frame
+  // that repeats the last one paints nothing.
   void Render(const SceneObject& root) const;
   void InvalidateBackground() const { background_.key.clear(); }
+
+  // One projected triangle, in target pixels.
+  struct Tri {
+    int queue;
+    float depth;
+    int seq;
+    Vertex v[3];
+    const Texture* texture;
+    // What the texture was when the triangle was made: the texture above may change later.
+    std::uint64_t textureId = 0, textureRevision = 0;
+  };
 
  private:
   struct BackgroundCache {
     std::vector<float> key;
     Texture picture;
   };
+  struct SoftwareFrame {
+    Texture canvas;                      // the frame as shown
+    std::vector<std::uint32_t> background;  // the background, painted once per camera
+    std::vector<std::uint32_t> cache;    // the background and the triangles in `cached`
+    std::vector<Tri> cached, previous;
+    bool shown = false;
+  };
+  // The meshes whose queue is in [minQueue, maxQueue], projected, back to front.
+  std::vector<Tri> Triangles(const SceneObject& root, const Rect& viewport, int minQueue, int maxQueue) const;
   // Draws the meshes whose queue is in [minQueue, maxQueue].
   void DrawMeshes(const SceneObject& root, const Rect& viewport, int minQueue, int maxQueue) const;
+  void RenderInSoftware(const SceneObject& root, int width, int height, const Rect& viewport,
+                        const std::vector<float>& key) const;
+  void Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from, std::size_t to) const;
   Vector2 letterbox_{0, 0};
   mutable BackgroundCache background_;
+  mutable SoftwareFrame software_;
 };
 
 }  // namespace qh::platform

@@ -107,7 +107,12 @@ struct Texture::Impl {
   std::string name;
   std::uint64_t id = 0;
   int blend = SDL_BLENDMODE_BLEND;
-  TargetHistory history;  // render textures only
+  bool canvas = false;
+  TargetHistory history;  // render textures and canvases
+  // The pixels in memory for whoever draws them in software, and the revision they show.
+  std::vector<std::uint32_t> pixels;
+  std::uint64_t pixelsRevision = ~0ull;
+  bool opaquePixels = true;
   ~Impl() {
     if (texture && State().renderer && generation == State().generation) SDL_DestroyTexture(texture);
   }
@@ -244,7 +249,21 @@ Texture Texture::CreateTarget(int width, int height, TextureFormat format, const
   return texture;
 }
 
+Texture Texture::CreateCanvas(int width, int height, const std::string& name) {
+  if (!State().renderer || width <= 0 || height <= 0) return {};
+  SDL_Texture* t = SDL_CreateTexture(State().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!t) LogWarning("canvas " + name + " not created: " + SDL_GetError());
+  Texture texture = Wrap(t, width, height, false, name);
+  if (t) {
+    texture.impl_->canvas = true;
+    SetBlend(texture, SDL_BLENDMODE_NONE);
+  }
+  return texture;
+}
+
 int Texture::Width() const { return impl_ ? impl_->width : 0; }
+std::uint64_t Texture::Revision() const { return impl_ ? impl_->history.revision : 0; }
+std::uint64_t Texture::Id() const { return impl_ ? impl_->id : 0; }
 int Texture::Height() const { return impl_ ? impl_->height : 0; }
 bool Texture::IsTarget() const { return impl_ && impl_->target; }
 const std::string& Texture::Name() const {
@@ -427,6 +446,68 @@ void Close() {
 
 bool IsOpen() { return State().renderer != nullptr; }
 
+bool IsSoftware() {
+  SDL_RendererInfo info;
+  return State().renderer && SDL_GetRendererInfo(State().renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+PixelView PixelsOf(const Texture& texture) {
+  DisplayState& s = State();
+  SDL_Texture* raw = Raw(texture);
+  if (!raw || texture.impl_->canvas) return {};
+  Texture::Impl& impl = *texture.impl_;
+  if (impl.target && s.recordingTexture == texture) FinishTexture();
+  if (impl.pixelsRevision != impl.history.revision || impl.pixels.empty()) {
+    const std::size_t n = static_cast<std::size_t>(impl.width) * static_cast<std::size_t>(impl.height);
+    impl.pixels.resize(n);
+    bool ok = false;
+    if (impl.target) {
+      SDL_SetRenderTarget(s.renderer, raw);
+      ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, impl.pixels.data(), impl.width * 4) == 0;
+    } else {
+      // A picture is copied once, alpha and all, into a render texture that can be read.
+      SDL_Texture* copy = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, impl.width, impl.height);
+      if (copy) {
+        SDL_SetRenderTarget(s.renderer, copy);
+        SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(s.renderer, raw, nullptr, nullptr);
+        ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, impl.pixels.data(), impl.width * 4) == 0;
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        SDL_DestroyTexture(copy);
+      }
+    }
+    // Opaque pixels are copied, not blended: a page cleared with its paper colour is.
+    impl.opaquePixels = impl.blend == SDL_BLENDMODE_NONE ||
+                        std::all_of(impl.pixels.begin(), impl.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    if (!ok) {
+      impl.pixels.clear();
+      LogError("pixels of " + impl.name + " cannot be read: " + SDL_GetError());
+      return {};
+    }
+    impl.pixelsRevision = impl.history.revision;
+  }
+  return {impl.pixels.data(), impl.width, impl.height, impl.width, impl.opaquePixels};
+}
+
+std::uint32_t* BeginCanvas(const Texture& canvas, int* pitch) {
+  SDL_Texture* raw = Raw(canvas);
+  if (!raw || !canvas.impl_->canvas) return nullptr;
+  void* pixels = nullptr;
+  int bytes = 0;
+  if (SDL_LockTexture(raw, nullptr, &pixels, &bytes) != 0) return nullptr;
+  *pitch = bytes / 4;
+  return static_cast<std::uint32_t*>(pixels);
+}
+
+void EndCanvas(const Texture& canvas) {
+  SDL_Texture* raw = Raw(canvas);
+  if (!raw || !canvas.impl_->canvas) return;
+  SDL_UnlockTexture(raw);
+  // Drawings that show it must be carried out again.
+  ++canvas.impl_->history.revision;
+}
+
 int WindowWidth() {
   int w = 0, h = 0;
   if (State().renderer) SDL_GetRendererOutputSize(State().renderer, &w, &h);
@@ -468,6 +549,9 @@ void ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABL
 bool SupportsFormat(TextureFormat format) {
   SDL_RendererInfo info;
   if (!State().renderer || SDL_GetRendererInfo(State().renderer, &info) != 0) return false;
+  // The software renderer converts a 16-bit target on every picture drawn into it and every
+  // read: half the memory costs more time than it is worth.
+  if (format == TextureFormat::RGB565 && (info.flags & SDL_RENDERER_SOFTWARE)) return false;
   const Uint32 wanted = format == TextureFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
   for (Uint32 i = 0; i < info.num_texture_formats; ++i)
     if (info.texture_formats[i] == wanted) return true;

@@ -61,9 +61,15 @@ class Texture {
   const std::string& Name() const;
   explicit operator bool() const { return impl_ != nullptr; }
   bool operator==(const Texture& o) const { return impl_ == o.impl_; }
+  // Counts the times a render texture or canvas was drawn anew.
+  std::uint64_t Revision() const;
+  // Tells textures apart for as long as the display is open (0 for none).
+  std::uint64_t Id() const;
 
   // Reads a render texture back (RGBA, row by row from the top); empty for other textures.
   std::vector<std::uint32_t> ReadPixels() const;
+  // A texture the program fills with pixels itself (see Display::Canvas).
+  static Texture CreateCanvas(int width, int height, const std::string& name);
   // PNG of a render texture; false (and a logged error) when it cannot be written.
   bool SavePNG(const std::string& path) const;
 
@@ -110,9 +116,27 @@ struct Vertex {
   Vector2 uv;
 };
 
+// 32-bit pixels (0xAARRGGBB) in memory, row after row.
+struct PixelView {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int pitch = 0;        // pixels from one row to the next
+  bool opaque = true;   // drawn without blending
+  explicit operator bool() const { return pixels != nullptr; }
+};
+
 namespace Display {
 
-bool Open(const DisplayOptions& options);  // false and a logged error when no window opens
+bool Open(const DisplayOptions& options);
+// Whether the renderer draws in software (then drawing many pixels costs the processor).
+bool IsSoftware();
+// A texture's pixels as they are now, kept in memory until the texture changes; render
+// textures are read back after their drawing is done. Empty when they cannot be read.
+PixelView PixelsOf(const Texture& texture);
+// Lets the caller write a canvas texture's pixels (window format, 0x..RRGGBB), then draws it
+// like any texture. Null when it is not a canvas.
+std::uint32_t* BeginCanvas(const Texture& canvas, int* pitch);
+void EndCanvas(const Texture& canvas);  // false and a logged error when no window opens
 void Close();
 bool IsOpen();
 

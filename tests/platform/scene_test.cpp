@@ -305,6 +305,58 @@ TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
   EXPECT_EQ(At(screen.ReadPixels(), 32, 16, 16), 0x00FF00u);  // culled: the far quad shows
 }
 
+// The software renderer keeps what lay still painted; whatever changes, before or after it in
+// the drawing order, must still show.
+TEST_F(RenderTest, Camera3DShowsEveryChangeWhateverItKeptPainted) {
+  Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
+  SceneObject root("root");
+  SceneObject& eye = root.AddChild("camera");
+  eye.localPosition = {0, 0, -5};
+  Camera3D cam;
+  cam.object = &eye;
+  cam.fieldOfView = 40;
+  cam.background = {0, 0, 0, 1};
+  auto quad = [&](const char* name, float x, int queue, Color c) {
+    SceneObject& o = root.AddChild(name);
+    o.localPosition = {x, 0, 0};
+    MeshRenderer& m = o.AddMesh();
+    m.vertices = {{{-1, -1, 0}, {0, 1}}, {{1, -1, 0}, {1, 1}}, {{1, 1, 0}, {1, 0}}, {{-1, 1, 0}, {0, 0}}};
+    m.triangles = {0, 1, 2, 0, 2, 3};
+    m.texture = Solid(c, 2, 2)->texture;
+    m.renderQueue = queue;
+    return &o;
+  };
+  // Two overlapping boards, the right one drawn later; the left shows at x 8, the right at x 24.
+  SceneObject* left = quad("left", -0.6f, 1, {1, 0, 0, 1});
+  SceneObject* right = quad("right", 0.6f, 2, {0, 1, 0, 1});
+  auto draw = [&] {
+    Display::SetTarget(screen);
+    cam.Render(root);
+    Display::SetTarget({});
+    const auto px = screen.ReadPixels();
+    return std::make_pair(At(px, 32, 8, 16), At(px, 32, 24, 16));
+  };
+  EXPECT_EQ(draw(), std::make_pair(0x0000FFu, 0x00FF00u));
+  EXPECT_EQ(draw(), std::make_pair(0x0000FFu, 0x00FF00u));  // the same again
+  right->mesh->texture = Solid({0, 0, 1, 1}, 2, 2)->texture;  // what is drawn last changes
+  EXPECT_EQ(draw(), std::make_pair(0x0000FFu, 0xFF0000u));
+  EXPECT_EQ(draw(), std::make_pair(0x0000FFu, 0xFF0000u));
+  left->mesh->texture = Solid({1, 1, 1, 1}, 2, 2)->texture;  // and what is drawn first
+  EXPECT_EQ(draw(), std::make_pair(0xFFFFFFu, 0xFF0000u));
+  left->localPosition.x = -3;  // moves out of sight
+  EXPECT_EQ(draw().first, 0x000000u);
+  // A render texture shown on a mesh is read again whenever it is drawn anew.
+  Texture page = Texture::CreateTarget(4, 4, TextureFormat::ARGB32, "page");
+  right->mesh->texture = page;
+  for (const Color c : {Color{1, 0, 1, 1}, Color{0, 1, 1, 1}}) {
+    Display::SetTarget(page);
+    Display::Clear(c);
+    Display::SetTarget({});
+    const std::uint32_t expected = (c.r > 0 ? 0xFFu : 0) | (c.g > 0 ? 0xFF00u : 0) | (c.b > 0 ? 0xFF0000u : 0);
+    EXPECT_EQ(draw().second, expected);
+  }
+}
+
 TEST_F(RenderTest, BackgroundMeshesAreCachedUntilTheCameraMoves) {
   Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
   SceneObject root("root");

@@ -1,0 +1,37 @@
+// Textured, per-corner coloured triangles drawn straight into 32-bit pixels in memory
+// (0xAARRGGBB). The software renderer's own triangles cost a division per pixel; the book's
+// meshes cover most of the window every frame they move, so the 3D camera draws them here.
+//
+// Triangles sharing an edge share its pixels exactly once (a pixel belongs to a triangle when
+// its centre lies inside, left and top edges included), so see-through meshes show no seams.
+// Textures are sampled at the nearest texel, with no perspective correction (as the renderer
+// does): meshes are fine enough for it not to show.
+#pragma once
+
+#include <cstdint>
+
+namespace qh::platform::SoftRaster {
+
+struct Target {
+  std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int pitch = 0;  // pixels from one row to the next
+};
+
+struct Picture {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int pitch = 0;
+  bool opaque = true;  // every texel's alpha is 255: drawn without blending
+};
+
+struct Corner {
+  float x = 0, y = 0;              // target pixels
+  float u = 0, v = 0;              // 0..1 across the picture
+  float r = 1, g = 1, b = 1, a = 1;  // multiplies the texel (or is the colour without a picture)
+};
+
+// Draws one triangle; `picture` null draws its corner colours alone. Either winding.
+void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0, const Corner& c1, const Corner& c2);
+
+}  // namespace qh::platform::SoftRaster
