@@ -98,3 +98,24 @@ if(QH_SCENE_SOURCES)
     add_dependencies(quillhaven quillhaven_sounds)
   endif()
 endif()
+
+# The scene templates: the hand-written ones of scenes/ and one per setting picture and layout,
+# written into the same asset tree after the art (which clears the tree when it is made again).
+if(QH_SCENE_SOURCES)
+  add_executable(scene_generator tools/scene_generator.cpp)
+  target_link_libraries(scene_generator PRIVATE quillhaven_scene)
+  file(GLOB QH_SCENE_TEMPLATES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.txt)
+  add_custom_command(OUTPUT ${QH_ASSET_DIR}/scenes/manifest.txt
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:scene_generator> ${CMAKE_CURRENT_SOURCE_DIR}/scenes ${QH_ASSET_DIR}
+    DEPENDS scene_generator ${QH_SCENE_TEMPLATES} ${QH_ASSET_DIR}/manifest.txt
+    COMMENT "Writing the scene templates")
+  add_custom_target(quillhaven_scenes ALL DEPENDS ${QH_ASSET_DIR}/scenes/manifest.txt)
+  add_dependencies(quillhaven_scenes quillhaven_assets)
+  if(TARGET scene_tests)
+    add_dependencies(scene_tests quillhaven_scenes)
+  endif()
+  if(TARGET quillhaven)
+    add_dependencies(quillhaven quillhaven_scenes)
+  endif()
+endif()

@@ -85,6 +85,12 @@ InputScript InputScript::Parse(std::string_view text) {
       c.kind = ScriptCommand::Kind::KeyTap;
       c.key = util::ParseEnum(name, Key::None);
       if (c.key == Key::None) { bad("unknown key"); continue; }
+    } else if (verb == "clip") {
+      // The rest of the line, as another program would have copied it.
+      std::string rest;
+      std::getline(words, rest);
+      c.kind = ScriptCommand::Kind::SetClipboard;
+      c.text = rest.empty() ? rest : rest.substr(1);
     } else {
       bad("unknown command");
       continue;
@@ -116,6 +122,7 @@ void InputScript::Apply(int frame, InputState& input) const {
       case ScriptCommand::Kind::RightDown: input.Press(MouseButton::Secondary); break;
       case ScriptCommand::Kind::RightUp: input.Release(MouseButton::Secondary); break;
       case ScriptCommand::Kind::KeyTap: input.PressKey(c.key); break;
+      case ScriptCommand::Kind::SetClipboard: Clipboard::Set(c.text); break;
     }
   }
 }
@@ -127,13 +134,21 @@ int InputScript::LastFrame() const {
 }
 
 namespace Clipboard {
+namespace {
+// What the game itself put there, for a system without a clipboard (a headless run).
+std::string& OwnCopy() {
+  static std::string text;
+  return text;
+}
+}  // namespace
 std::string Get() {
   char* text = SDL_GetClipboardText();
   std::string result = text ? text : "";
   SDL_free(text);
-  return result;
+  return result.empty() ? OwnCopy() : result;
 }
 void Set(const std::string& text) {
+  OwnCopy() = text;
   if (SDL_SetClipboardText(text.c_str()) != 0) LogWarning(std::string("clipboard not set: ") + SDL_GetError());
 }
 }  // namespace Clipboard

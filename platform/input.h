@@ -66,13 +66,15 @@ InputState& Input();
 
 // Synthetic input of a test run, one command per line: "FRAME move X Y", "FRAME down",
 // "FRAME up", "FRAME rdown", "FRAME rup", "FRAME key NAME" (a key taps: down on FRAME, up on
-// the next frame). Blank lines and lines starting with '#' are skipped.
+// the next frame), "FRAME clip TEXT" (the rest of the line goes to the clipboard). Blank lines
+// and lines starting with '#' are skipped.
 struct ScriptCommand {
-  enum class Kind { Move, Down, Up, RightDown, RightUp, KeyTap };
+  enum class Kind { Move, Down, Up, RightDown, RightUp, KeyTap, SetClipboard };
   int frame = 0;
   Kind kind = Kind::Move;
   util::Vector2 position;
   Key key = Key::None;
+  std::string text;  // SetClipboard
 };
 
 class InputScript {

@@ -14,12 +14,18 @@ const char* ProgramUsage() {
          "  --fixed-step         every frame advances time by exactly 1/60 s\n"
          "  --screenshot PATH    write the last frame as PNG\n"
          "  --input-script FILE  play synthetic input: lines 'FRAME move X Y', 'FRAME down', 'FRAME up',\n"
-         "                       'FRAME rdown', 'FRAME rup', 'FRAME key NAME' (window pixels)\n"
+         "                       'FRAME rdown', 'FRAME rup', 'FRAME key NAME', 'FRAME clip TEXT'\n"
+         "                       (window pixels; clip puts TEXT on the clipboard)\n"
          "  --skip-cutscenes     cutscenes and page flips end in the frame they start\n"
          "  --renderer KIND      software, or auto: the graphics card's when there is one\n"
          "                       (default auto; software with --fixed-step)\n"
          "  --frame-report FILE  write a line per frame: work in microseconds, whether it drew,\n"
          "                       processor time used so far\n"
+         "  --level ID           open the book on that level's page at once (e.g. Demo_FirstLove)\n"
+         "  --arrangement TEXT   start the level's page with this arrangement, as Ctrl+C copies it\n"
+         "                       ('Demo_FirstLove:Solitude,Marriage|Romeo,0,0') or without the level\n"
+         "  --layout-out FILE    write the level page's frames, anchors, grips and tools in window\n"
+         "                       pixels ('NAME X Y' lines) once the page is laid out\n"
          "  --help               show this\n"
          "keys: Escape back from a level to its index page, R erase the progress (kept aside),\n"
          "      F2 the developer's list of every level, Ctrl+C / Ctrl+V copy and paste a level's story\n";
@@ -43,7 +49,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
     } else if (a == "--skip-cutscenes") {
       o.skipCutscenes = true;
     } else if (a == "--data-dir" || a == "--screenshot" || a == "--input-script" || a == "--frames" || a == "--size" ||
-               a == "--renderer" || a == "--frame-report") {
+               a == "--renderer" || a == "--frame-report"||
+               a == "--level" || a == "--arrangement" || a == "--layout-out") {
       const std::string* v = value();
       if (!v || v->empty()) return fail(a + " needs a value");
       if (a == "--data-dir") o.dataDir = *v;
@@ -54,6 +61,9 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
         if (*v != "software" && *v != "auto") return fail("--renderer needs software or auto, not " + *v);
         o.renderer = *v;
       }
+      if (a == "--level") o.level = *v;
+      if (a == "--arrangement") o.arrangement = *v;
+      if (a == "--layout-out") o.layoutOut = *v;
       if (a == "--frames") {
         const auto n = util::ParseInt(*v);
         if (!n || *n < 1) return fail("--frames needs a positive number, not " + *v);
@@ -73,6 +83,41 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
     }
   }
   return o;
+}
+
+std::optional<StartPage> ReadStartPage(const ProgramOptions& options, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<StartPage> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  auto levelNamed = [](std::string_view name) {
+    const story::LevelID id = util::ParseEnum(name, story::LevelID::Invalid);
+    // Only a member's name counts: a number would name a level by its place in a list.
+    return util::EnumNameView(id) == name ? id : story::LevelID::Invalid;
+  };
+  StartPage start;
+  if (!options.level.empty()) {
+    start.level = levelNamed(options.level);
+    if (start.level == story::LevelID::Invalid) return fail("--level: no level is called " + options.level);
+  }
+  if (options.arrangement.empty()) return start;
+  std::string_view text = options.arrangement;
+  if (const auto colon = text.find(':'); colon != std::string_view::npos) {
+    const std::string_view name = text.substr(0, colon);
+    const story::LevelID named = levelNamed(name);
+    if (named == story::LevelID::Invalid) return fail("--arrangement: no level is called " + std::string(name));
+    if (start.level != story::LevelID::Invalid && named != start.level)
+      return fail("--arrangement is for " + std::string(name) + ", not for --level " + options.level);
+    start.level = named;
+    text = text.substr(colon + 1);
+  }
+  if (start.level == story::LevelID::Invalid) return fail("--arrangement needs --level or a 'LEVEL:' prefix");
+  try {
+    start.arrangement = story::StoryConfig::FromText(text);
+  } catch (const story::StoryTextError& e) {
+    return fail(std::string("--arrangement: ") + e.what());
+  }
+  return start;
 }
 
 }  // namespace qh::shell

@@ -10,12 +10,19 @@
 //   --skip-cutscenes     cutscenes and page flips end in the frame they start
 //   --renderer KIND      software, or auto (the graphics card's when there is one)
 //   --frame-report FILE  one line per engine frame: its work, whether it drew, processor time
+//   --level ID           open the book on that level's page at once
+//   --arrangement TEXT   start that page with this arrangement ("LEVEL:..." as copied, or
+//                        the arrangement alone)
+//   --layout-out FILE    write the level page's points in window pixels once laid out
 //   --help
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "story/records.h"
+#include "story/vocabulary.h"
 
 namespace qh::shell {
 
@@ -32,6 +39,9 @@ struct ProgramOptions {
   // Empty: auto for players; software for a fixed-step run, whose pictures must replay exactly.
   std::string renderer;
   std::string frameReport;
+  std::string level;        // a LevelID member name; empty: the book opens as usual
+  std::string arrangement;  // as given; read by ReadStartPage
+  std::string layoutOut;
   bool help = false;
 };
 
@@ -39,5 +49,14 @@ const char* ProgramUsage();
 
 // Nullopt, with `error` naming the offending argument, when the command line is wrong.
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string* error);
+
+// The level and arrangement the book opens on: --level, and --arrangement with or without its
+// "LEVEL:" prefix (which names the level when --level is not given). Nullopt, with `error`
+// saying why, when the level is unknown, the two disagree, or the arrangement does not read.
+struct StartPage {
+  story::LevelID level = story::LevelID::Invalid;  // Invalid: no level asked for
+  std::optional<story::StoryConfig> arrangement;
+};
+std::optional<StartPage> ReadStartPage(const ProgramOptions& options, std::string* error);
 
 }  // namespace qh::shell

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <ctime>
 
+#include <fstream>
+
 #include "animation/game_animation.h"
+#include "levelpage/level_page.h"
 #include "levels/campaign.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -88,6 +91,9 @@ Quillhaven::Quillhaven(QuillhavenOptions options, BookOptions bookOptions)
     arrows->UpdateArrowButtons(true);
   };
   pages.hosts = {this, this, this, this, this};
+  pages.makeLevelPage = [this](story::LevelID id, SceneObject& root) -> std::unique_ptr<Page> {
+    return std::make_unique<levelpage::LevelPage>(root, services, *this, id);
+  };
   CutsceneDirector::Links links{&services, &bookSet, cameraController, bookmark.get(), flipper.get(), &advertising,
                                 &bookOpenAngle, bookOpenDefaultAngle};
   cutscenes = std::make_unique<CutsceneDirector>(links);
@@ -184,6 +190,7 @@ void Quillhaven::Start() {
   levels::Campaign::LoadSpecs(book.tunedForVideoRecording);
   LoadSavegame(*prefs, savegame, solvedLevelsMainGoals, solvedLevelsSecretGoals);
   pages.LoadBookPages(levels::Campaign::Data().chapters);
+  CheckDataFolderWritable();
   if (book.tunedForVideoRecording) {
     flappingIntensity = 0;
     platform::Audio::SetMusicMute(true);
@@ -194,6 +201,136 @@ void Quillhaven::Start() {
   services.sound = std::make_unique<sound::SoundManager>();
   services.sound->SetVolumes(settings.musicVolume, settings.sfxVolume);
   services.sound->Start();
+  if (options_.startLevel) OpenOnLevelPage(*options_.startLevel);
+}
+
+void Quillhaven::OpenOnLevelPage(story::LevelID id) {
+  if (!levels::Campaign::Find(id)) {
+    LogError("there is no level " + util::EnumName(id) + " to open the book on");
+    return;
+  }
+  int page = pages.FindPageForLevel(id);
+  if (page < 0) {
+    // A level no chapter lists (a designer's) gets a page at the end of the book.
+    pages.pages.push_back({PageKind::Level, id, nullptr});
+    page = static_cast<int>(pages.pages.size()) - 1;
+  }
+  // Straight onto the page: no arriving book, no opening cutscene.
+  bookOpenAngle = bookOpenDefaultAngle;
+  bookSet.SetCoverAngles(bookOpenAngle, bookOpenAngle);
+  state = GameState::OpenOnPage;
+  hasEverEnteredALevel = true;
+  pages.GoToPageImmediate(page, true);
+}
+
+void Quillhaven::CheckDataFolderWritable() {
+  // A data folder that cannot take a file would lose every save silently; say so at start.
+  std::string why;
+  if (!platform::WriteFileAtomic(prefs->Folder() / "write-check", "", &why)) {
+    LogError("progress cannot be saved in " + prefs->Folder().string() + ": " + why);
+    ProgressNotSaved();
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(prefs->Folder() / "write-check", ec);
+}
+
+void Quillhaven::ProgressNotSaved() {
+  if (progressNoticeGiven_) return;
+  progressNoticeGiven_ = true;
+  progressNoticeSeconds = 6;
+}
+
+void Quillhaven::WriteProgress() {
+  if (!SaveGame(savegame, *prefs)) ProgressNotSaved();
+}
+
+bool Quillhaven::IsDevelopmentBuild() const { return platform::Application::IsDevelopmentBuild(); }
+
+bool Quillhaven::KeyDown(platform::Key key) const { return platform::Input().Snapshot().Down(key); }
+
+story::StoryConfig Quillhaven::ArrangementToShow(story::LevelID id) {
+  if (options_.startArrangement && options_.startLevel == id) {
+    story::StoryConfig config = *options_.startArrangement;
+    options_.startArrangement.reset();
+    return config;
+  }
+  if (const story::StoryConfig* current = savegame.GetCurrentConfig(id)) return *current;
+  if (const levels::LevelSpec* spec = levels::Campaign::Find(id)) return story::StoryConfig::FromSpec(*spec);
+  return {};
+}
+
+bool Quillhaven::HasEverSolvedASecretLevel() const {
+  for (const levels::Chapter& chapter : levels::Campaign::Data().chapters)
+    for (const levels::ChapterLevelEntry& entry : chapter.levels)
+      if (const levels::LevelSpec* spec = levels::Campaign::Find(entry.id))
+        for (const levels::LevelGoalSpec& secret : spec->secrets)
+          if (savegame.IsGoalSolved(entry.id, secret.id)) return true;
+  return false;
+}
+
+std::string Quillhaven::GetClipboard() { return platform::Clipboard::Get(); }
+void Quillhaven::SetClipboard(const std::string& text) { platform::Clipboard::Set(text); }
+
+std::optional<Vector3> Quillhaven::WindowToPagePoint(Vector2 window) {
+  std::optional<Vector3> out;
+  for (const RaycastHit& hit : platform::Physics::RaycastAll(scene3d, camera3d.ScreenPointToRay(window))) {
+    if (!IsPageCollider(hit.object)) continue;
+    const Vector3 c = hit.object->WorldPosition();
+    const Vector3 s = hit.object->ColliderBounds()->size();
+    out = Vector3{(hit.point.x - c.x) / s.x * 0.5f * screenMetrics.scene2d.width,
+                  (hit.point.z - c.z) / s.z * screenMetrics.scene2d.height, 0};
+  }
+  return out;
+}
+
+std::optional<Vector2> Quillhaven::PagePointToWindow(Vector3 page) {
+  // Start where the flat page would be and walk the pixel until the ray lands on the point.
+  const float lift = std::sin(bookOpenAngle * platform::kDegToRad) * std::fabs(page.x);
+  const Vector3 guess = camera3d.WorldToScreenPoint({page.x, BookSet::kBlockHeight + lift, page.y});
+  Vector2 w{guess.x, guess.y};
+  for (int iteration = 0; iteration < 8; ++iteration) {
+    const auto at = WindowToPagePoint(w);
+    const auto right = WindowToPagePoint({w.x + 1, w.y});
+    const auto down = WindowToPagePoint({w.x, w.y + 1});
+    if (!at || !right || !down) return std::nullopt;
+    // The step from the page point's change per pixel in each direction.
+    const float a = right->x - at->x, b = down->x - at->x, c = right->y - at->y, d = down->y - at->y;
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return std::nullopt;
+    const float ex = page.x - at->x, ey = page.y - at->y;
+    const Vector2 step{(d * ex - b * ey) / det, (a * ey - c * ex) / det};
+    w = {w.x + step.x, w.y + step.y};
+    if (std::fabs(step.x) < 0.01f && std::fabs(step.y) < 0.01f) break;
+  }
+  return w;
+}
+
+bool Quillhaven::WriteLayout(const std::string& path) {
+  const auto* page = dynamic_cast<const levelpage::LevelPage*>(pages.CurrentPage());
+  if (!page) return false;
+  // Written again whenever the page's points move (a drop adds a character's point).
+  std::vector<levelpage::LayoutPoint> points = page->LayoutPoints();
+  std::string key;
+  for (const levelpage::LayoutPoint& p : points)
+    key += p.name + " " + std::to_string(p.page.x) + " " + std::to_string(p.page.y) + "\n";
+  if (key == layoutWritten_) return true;
+  layoutWritten_ = key;
+  std::ofstream out(path);
+  out << "# level page points in window pixels (" << Display::WindowWidth() << "x" << Display::WindowHeight()
+      << "): NAME X Y\n";
+  char line[160];
+  for (const levelpage::LayoutPoint& p : points) {
+    const auto w = PagePointToWindow(p.page);
+    if (!w) continue;
+    std::snprintf(line, sizeof line, "%s %.1f %.1f\n", p.name.c_str(), w->x, w->y);
+    out << line;
+  }
+  if (!out) {
+    LogError("cannot write the layout to " + path);
+    return false;
+  }
+  return true;
 }
 
 platform::Texture Quillhaven::CreateCameraRenderTexture(const std::string& name) {
@@ -433,6 +570,8 @@ void Quillhaven::DeveloperKeys() {
 
 void Quillhaven::LateUpdate() {
   cursorPosition = platform::Input().Snapshot().pointer;
+  progressNoticeSeconds = std::max(0.0f, progressNoticeSeconds - platform::Time::DeltaTime());
+  if (!options_.layoutOut.empty() && pages.IsCurrentPageALevel() && state == GameState::OpenOnPage) WriteLayout(options_.layoutOut);
 }
 
 void Quillhaven::Render() {
@@ -451,6 +590,14 @@ void Quillhaven::Render() {
     const float y = cursorPosition.y - (1 - cursorImage->pivot.y) * h;
     Display::DrawQuad(cursorImage->texture, cursorImage->rect, {Vector2{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}},
                       {1, 1, 1, 1});
+  }
+  if (progressNoticeSeconds > 0) {
+    const float ww = static_cast<float>(Display::WindowWidth()), wh = static_cast<float>(Display::WindowHeight());
+    const int size = std::max(12, static_cast<int>(wh / 32));
+    const std::string notice = "Progress is not being saved: the data folder cannot be written";
+    const Vector2 m = platform::Text::Measure(notice, size);
+    Display::FillRect({(ww - m.x) / 2 - 12, wh * 0.04f, m.x + 24, m.y + 12}, {0.2f, 0.05f, 0.03f, 0.85f});
+    platform::Text::DrawCentered(notice, size, {ww / 2, wh * 0.04f + 6 + m.y / 2}, {1, 0.93f, 0.8f, 1});
   }
 }
 
@@ -582,7 +729,7 @@ BookProgress Quillhaven::Progress() const {
 void Quillhaven::SetSecretsUnlocked(bool unlocked) {
   savegame.secretsUnlocked = unlocked;
   // Written at once: leaving the game right after dropping the jester keeps the choice.
-  SaveGame(savegame, *prefs);
+  WriteProgress();
 }
 
 void Quillhaven::RequestWishlistAndQuit() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "levelpage/level_page_host.h"
 #include "platform/cameras.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -79,6 +80,12 @@ struct QuillhavenOptions {
   bool skipCutscenes = false;
   // The store page the ending page's button opens; empty: no button.
   std::string storeLink;
+  // Open the book on this level's page at start, with no cutscene (players and designers).
+  std::optional<story::LevelID> startLevel;
+  // The arrangement that page starts with, instead of the stored work in progress.
+  std::optional<story::StoryConfig> startArrangement;
+  // Where to write the window positions of the level page's points once it is laid out.
+  std::string layoutOut;
 };
 
 // The book's switches (the developer switches a shipped book keeps off are constants of the
@@ -96,7 +103,8 @@ class Quillhaven : public IndexPageHost,
                    public EndingPageHost,
                    public DebugPageHost,
                    public SettingsPageHost,
-                   public PageArrowsHost {
+                   public PageArrowsHost,
+                   public levelpage::LevelPageHost {
  public:
   static inline Quillhaven* game = nullptr;
 
@@ -168,10 +176,10 @@ class Quillhaven : public IndexPageHost,
   void OnApplicationQuit();
 
   // ---- Operations ----
-  std::shared_ptr<const platform::Sprite> GetSprite(const std::string& id);
+  std::shared_ptr<const platform::Sprite> GetSprite(const std::string& id) override;
   void SetCursor(CursorType type) override;
   QuillhavenInput CollectInput();
-  void GrantAchievement(story::Achievement id);
+  void GrantAchievement(story::Achievement id) override;
   void RequestWishlist();
   void UpdateBookCoverAngle();
   platform::Texture CreateCameraRenderTexture(const std::string& name);
@@ -211,6 +219,38 @@ class Quillhaven : public IndexPageHost,
   // Developer screenshot requested this frame (key S); the main loop writes it after Render.
   std::string pendingScreenshotPath;
 
+  // ---- What the level page asks of the book ----
+  const ScreenMetrics& Metrics() const override { return screenMetrics; }
+  bool TunedForVideoRecording() const override { return book.tunedForVideoRecording; }
+  bool AllowFrameDraggingEverywhere() const override { return book.allowFrameDraggingEverywhere; }
+  bool ShowExpressionLabels() const override { return showExpressionLabels; }
+  bool IsDevelopmentBuild() const override;
+  bool CurrentPageIsWherePlayerIsAt() const override { return pages.currentPageIsWherePlayerIsAt; }
+  bool KeyDown(platform::Key key) const override;
+  story::StoryConfig ArrangementToShow(story::LevelID id) override;
+  Savegame& SaveData() override { return savegame; }
+  // Writes the progress; the first failure of the run is told on screen (the log says why).
+  void WriteProgress() override;
+  bool IsJesterEnabledForLevel(story::LevelID) const override { return savegame.secretsUnlocked; }
+  bool IsLevelSolvedMainGoals(story::LevelID id) const override { return shell::IsLevelSolvedMainGoals(savegame, id); }
+  bool IsLevelSolvedSecrets(story::LevelID id) const override { return shell::IsLevelSolvedSecrets(savegame, id); }
+  bool HasEverSolvedASecretLevel() const override;
+  void NotifyAdvertising(const std::string& eventName) override { advertising.Notify(eventName); }
+  bool& HasEverSeenAGhost() override { return hasEverSeenAGhost; }
+  std::string GetClipboard() override;
+  void SetClipboard(const std::string& text) override;
+
+  // The window pixel where the pointer must be for the page to see it at `page` (page units),
+  // through the book's curve as the pointer's ray meets it; nullopt off the open pages.
+  std::optional<Vector2> PagePointToWindow(Vector3 page);
+  // The page point under a window pixel, as CollectInput finds it.
+  std::optional<Vector3> WindowToPagePoint(Vector2 window);
+  // Writes the level page's points (see LevelPage::LayoutPoints) as "NAME X Y" window pixels,
+  // when they changed since the last time.
+  bool WriteLayout(const std::string& path);
+  // Seconds the notice that progress is not being saved still shows.
+  float progressNoticeSeconds = 0;
+
  private:
   void RunStateMachine(QuillhavenInput& input);
   void RunArrowHandling(const QuillhavenInput& input);
@@ -224,8 +264,14 @@ class Quillhaven : public IndexPageHost,
   void FitCameraToScreen();
   void CreatePageTextures();
 
+  void OpenOnLevelPage(story::LevelID id);
+  void ProgressNotSaved();
+  void CheckDataFolderWritable();
+
   QuillhavenOptions options_;
   SceneObject* cameraObject_ = nullptr;
+  bool progressNoticeGiven_ = false;
+  std::string layoutWritten_;  // the points last written, to write only when they move
 };
 
 // One engine frame after its input was fed: the music, the controller's update, the routines,

@@ -1,6 +1,7 @@
 // The game: the book on the table in a window (or full screen), driven by the controller once
 // per engine frame.
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
     std::fputs(shell::ProgramUsage(), stdout);
     return 0;
   }
+  const auto start = shell::ReadStartPage(*options, &error);
+  if (!start) {
+    std::fprintf(stderr, "quillhaven: %s\n", error.c_str());
+    return 2;
+  }
   std::optional<platform::InputScript> script;
   if (!options->inputScript.empty()) {
     script = platform::InputScript::Load(options->inputScript);
@@ -88,6 +94,9 @@ int main(int argc, char** argv) {
   gameOptions.windowHeight = options->height;
   gameOptions.skipCutscenes = options->skipCutscenes;
   gameOptions.storeLink = QH_STORE_LINK;
+  if (start->level != story::LevelID::Invalid) gameOptions.startLevel = start->level;
+  gameOptions.startArrangement = start->arrangement;
+  gameOptions.layoutOut = options->layoutOut;
   {
     shell::Quillhaven game(gameOptions);
     game.Start();
@@ -96,6 +105,7 @@ int main(int argc, char** argv) {
     double next = previous;
     double busySeconds = 0;
     int framesShown = 0;
+    std::vector<double> frameWork;  // milliseconds of work of each frame
     for (int frame = 0;; ++frame) {
       const double begin = Application::WallSeconds();
       platform::Time::BeginFrame(static_cast<float>(begin - previous));
@@ -124,10 +134,18 @@ int main(int argc, char** argv) {
       framesShown += shown ? 1 : 0;
       busySeconds += work;
       if (report) report->Frame(frame, work, shown);
+      frameWork.push_back(1000.0 * work);
       if (last) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%d frames (%d drawn), %.2f ms of work per frame", frame + 1, framesShown,
-                      1000.0 * busySeconds / (frame + 1));
+        // The mean hides the frames that stutter; the percentiles show them.
+        std::sort(frameWork.begin(), frameWork.end());
+        auto percentile = [&](double p) {
+          return frameWork[std::min(frameWork.size() - 1, static_cast<std::size_t>(p * static_cast<double>(frameWork.size())))];
+        };
+        char line[224];
+        std::snprintf(line, sizeof line,
+                      "%d frames (%d drawn), %.2f ms of work per frame (p50 %.2f, p99 %.2f, max %.2f ms)", frame + 1,
+                      framesShown, 1000.0 * busySeconds / (frame + 1), percentile(0.5), percentile(0.99),
+                      frameWork.back());
         platform::LogMessage(line);
         break;
       }

@@ -9,39 +9,22 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "support/temp_dir.h"
+#include "support/game_run.h"
 
 namespace qh::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int exitCode = -1;
-  std::string output;
-};
+using qh::testing::GameRun;
 
-// Each test keeps to a folder of its own: ctest runs them side by side, and other checkouts
-// may run theirs at the same time.
 class ProgramRun : public ::testing::Test {
  protected:
-  GameRun RunGame(const std::string& arguments) const {
-    const std::string log = Temp("output.txt");
-    // The drivers are set here too, so the test holds however it is started.
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 " +
-                                std::string(QH_BINARY_DIR) + "/apps/quillhaven --data-dir " + Temp("data") + " " +
-                                arguments + " >" + log + " 2>&1";
-    GameRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
-  }
-  std::string Temp(const std::string& name) const { return (scratch_ / name).string(); }
+  GameRun RunGame(const std::string& arguments) const { return runner_.Run(arguments); }
+  std::string Temp(const std::string& name) const { return runner_.Temp(name); }
 
  private:
-  qh::testing::TempDir scratch_;
+  qh::testing::GameRunner runner_;
 };
 
 struct Rgb {
