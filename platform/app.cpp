@@ -39,18 +39,26 @@ Key KeyOf(SDL_Keycode k) {
 }  // namespace
 
 void PumpEvents(InputState& input) {
+  // A change of resolution moves the pointer in drawing pixels, though the mouse stays put.
+  static float scale = 1;
+  if (Display::DrawingScale() != scale && Display::IsOpen()) {
+    const float before = scale;
+    scale = Display::DrawingScale();
+    const Vector2 p = input.Snapshot().pointer;
+    input.MoveTo({p.x * scale / before, p.y * scale / before});
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: input.RequestQuit(); break;
       case SDL_MOUSEMOTION:
-        input.MoveTo({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        input.MoveTo(Display::WindowToDrawing({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         const MouseButton b = e.button.button == SDL_BUTTON_LEFT ? MouseButton::Primary : MouseButton::Secondary;
-        input.MoveTo({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        input.MoveTo(Display::WindowToDrawing({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         if (e.type == SDL_MOUSEBUTTONDOWN) input.Press(b); else input.Release(b);
         break;
       }

@@ -142,6 +142,13 @@ Rect Camera3D::Viewport(int w, int h) const {
   return {0, (fh - vh) / 2, fw, vh};
 }
 
+float Camera3D::FieldOfViewFor(const Rect& vp) const {
+  const float aspect = vp.height > 0 ? vp.width / vp.height : 1;
+  if (fitAspect_ <= 0 || aspect >= fitAspect_) return fieldOfView;
+  const float tanHalf = std::tan(fieldOfView * kDegToRad / 2) * fitAspect_ / aspect;
+  return 2 * std::atan(tanHalf) / kDegToRad;
+}
+
 Mat4 Camera3D::ViewMatrix() const { return object ? object->WorldMatrix().Inverse() : Mat4{}; }
 
 Ray Camera3D::ScreenPointToRay(Vector2 s) const { return ScreenPointToRay(s, Display::WindowWidth(), Display::WindowHeight()); }
@@ -156,7 +163,7 @@ Vector3 Camera3D::ScreenToWorldPoint(Vector3 s, int sw, int sh) const {
   const Rect vp = Viewport(sw, sh);
   const float ndcX = (s.x - vp.x) / vp.width * 2 - 1;
   const float ndcY = 1 - (s.y - vp.y) / vp.height * 2;
-  const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
+  const float tanHalf = std::tan(FieldOfViewFor(vp) * kDegToRad / 2);
   const float aspect = vp.width / vp.height;
   // A point at view depth z lies at (ndcX * aspect * tan, ndcY * tan) * z in view space.
   const Vector3 view{ndcX * aspect * tanHalf * s.z, ndcY * tanHalf * s.z, s.z};
@@ -173,7 +180,7 @@ Vector3 Camera3D::WorldToScreenPoint(Vector3 w, int sw, int sh) const {
   const Rect vp = Viewport(sw, sh);
   const Vector3 v = ViewMatrix().MultiplyPoint(w);
   if (v.z == 0) return {vp.x + vp.width / 2, vp.y + vp.height / 2, 0};
-  const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
+  const float tanHalf = std::tan(FieldOfViewFor(vp) * kDegToRad / 2);
   const float ndcX = v.x / (v.z * tanHalf * (vp.width / vp.height)), ndcY = v.y / (v.z * tanHalf);
   return {vp.x + (ndcX + 1) / 2 * vp.width, vp.y + (1 - ndcY) / 2 * vp.height, v.z};
 }
@@ -206,7 +213,7 @@ SoftRaster::Corner CornerOf(const Vertex& v) {
 
 std::vector<Camera3D::Tri> Camera3D::Triangles(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue) const {
   const Mat4 view = ViewMatrix();
-  const float tanHalf = std::tan(fieldOfView * kDegToRad / 2);
+  const float tanHalf = std::tan(FieldOfViewFor(vp) * kDegToRad / 2);
   const float sx = 1 / (tanHalf * (vp.width / vp.height)), sy = 1 / tanHalf;
   std::vector<Tri> tris;
   int seq = 0;
@@ -367,7 +374,7 @@ void Camera3D::RenderInSoftware(const SceneObject& root, int sw, int sh, const R
 void Camera3D::Render(const SceneObject& root) const {
   const int sw = Display::Width(), sh = Display::Height();
   const Rect vp = Viewport(sw, sh);
-  std::vector<float> key = {static_cast<float>(sw), static_cast<float>(sh), fieldOfView, vp.x, vp.y, vp.width, vp.height,
+  std::vector<float> key = {static_cast<float>(sw), static_cast<float>(sh), FieldOfViewFor(vp), vp.x, vp.y, vp.width, vp.height,
                             background.r, background.g, background.b};
   const Mat4 view = ViewMatrix();
   for (const auto& column : view.m) key.insert(key.end(), column.begin(), column.end());

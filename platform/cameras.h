@@ -51,6 +51,11 @@ class Camera3D {
 
   // Keeps this aspect ratio inside the window with black bars (letterbox); 0 fills the window.
   void SetLetterboxTarget(float width, float height) { letterbox_ = {width, height}; }
+  // Fills the window and keeps at least the width a picture of this aspect ratio shows at the
+  // vertical field of view: a narrower window (16:10, 4:3) sees more above and below instead.
+  void SetFitAspect(float aspect) { fitAspect_ = aspect; }
+  // The vertical field of view used in a viewport of this shape (degrees).
+  float FieldOfViewFor(const Rect& viewport) const;
   // The part of a width x height screen the camera draws into.
   Rect Viewport(int screenWidth, int screenHeight) const;
 
@@ -107,6 +112,7 @@ class Camera3D {
                         const std::vector<float>& key) const;
   void Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from, std::size_t to) const;
   Vector2 letterbox_{0, 0};
+  float fitAspect_ = 0;
   mutable BackgroundCache background_;
   mutable SoftwareFrame software_;
 };

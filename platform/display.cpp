@@ -83,6 +83,10 @@ struct DisplayState {
   Texture recordingTexture;
   TargetHistory windowHistory;
   bool windowChanged = false;  // drawn since it was last shown
+  // Below 1 the frame is drawn at that fraction of the window's size into `smallFrame`, then
+  // stretched over the whole window: a lower resolution that still fills the screen.
+  float drawingScale = 1;
+  Texture smallFrame;
   Display::DrawStats stats;
 };
 
@@ -314,6 +318,8 @@ void Execute(const Recording& r, const Texture& target) {
     }
   }
   SDL_RenderSetClipRect(renderer, nullptr);
+  // The renderer reports its target's size as the window's while one is set.
+  SDL_SetRenderTarget(renderer, nullptr);
 }
 
 // Carries out (or drops, when it would repeat what the target shows) one recording.
@@ -345,9 +351,45 @@ void FinishTexture() {
   s.textureRecording.Clear();
 }
 
+int OutputWidth() {
+  int w = 0, h = 0;
+  if (State().renderer) SDL_GetRendererOutputSize(State().renderer, &w, &h);
+  return w;
+}
+int OutputHeight() {
+  int w = 0, h = 0;
+  if (State().renderer) SDL_GetRendererOutputSize(State().renderer, &w, &h);
+  return h;
+}
+int Scaled(int size) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * State().drawingScale))); }
+
+// The texture a smaller frame is drawn into; empty when frames are drawn at the window's size.
+const Texture& SmallFrame() {
+  DisplayState& s = State();
+  if (s.drawingScale >= 1) {
+    s.smallFrame = {};
+    return s.smallFrame;
+  }
+  const int w = Scaled(OutputWidth()), h = Scaled(OutputHeight());
+  if (s.smallFrame.Width() != w || s.smallFrame.Height() != h) {
+    s.smallFrame = Texture::CreateTarget(w, h, TextureFormat::ARGB32, "smaller frame");
+    if (s.smallFrame) SetBlend(s.smallFrame, SDL_BLENDMODE_NONE);
+    s.windowHistory.valid = false;
+  }
+  return s.smallFrame;
+}
+
 void FinishWindow(bool force) {
   DisplayState& s = State();
-  if (Finish(s.windowRecording, {}, s.windowHistory, force)) s.windowChanged = true;
+  const Texture small = SmallFrame();
+  if (Finish(s.windowRecording, small, small ? small.impl_->history : s.windowHistory, force) || (force && small)) {
+    s.windowChanged = true;
+    if (small) {
+      SDL_SetRenderTarget(s.renderer, nullptr);
+      SDL_SetTextureBlendMode(Raw(small), SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(s.renderer, Raw(small), nullptr, nullptr);
+    }
+  }
 }
 
 Recording& Current() {
@@ -372,7 +414,9 @@ std::vector<std::uint32_t> Texture::ReadPixels() const {
   if (!IsTarget() || !Raw(*this)) return {};
   if (State().recordingTexture == *this) FinishTexture();
   SDL_SetRenderTarget(State().renderer, Raw(*this));
-  return ReadCurrent(Width(), Height());
+  auto pixels = ReadCurrent(Width(), Height());
+  SDL_SetRenderTarget(State().renderer, nullptr);
+  return pixels;
 }
 
 bool Texture::SavePNG(const std::string& path) const { return WritePNG(ReadPixels(), Width(), Height(), path); }
@@ -393,11 +437,16 @@ bool Open(const DisplayOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   int w = options.width, h = options.height;
-  if (!options.windowed && !options.hidden) {
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect screen{0, 0, 0, 0};
+  if (!options.windowed && !options.hidden && SDL_GetDisplayBounds(0, &screen) == 0) {
+    // Full screen is also a borderless window as large as the display: without a window
+    // manager to honour the full-screen request the window still covers the screen.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    x = screen.x, y = screen.y, w = screen.w, h = screen.h;
     s.fullScreen = true;
   }
-  s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  s.window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (!s.window) {
     LogError(std::string("no window: ") + SDL_GetError());
     return false;
@@ -418,6 +467,7 @@ bool Open(const DisplayOptions& options) {
   ++s.generation;
   s.windowHistory = {};
   s.windowChanged = false;
+  s.drawingScale = 1;
   s.stats = {};
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   if (TTF_WasInit() == 0 && TTF_Init() != 0) LogError(std::string("no text: ") + TTF_GetError());
@@ -433,6 +483,8 @@ void Close() {
   s.textureRecording.Clear();
   s.windowRecording.Clear();
   s.windowHistory = {};
+  s.smallFrame = {};
+  s.drawingScale = 1;
   for (auto& [size, font] : s.fonts) TTF_CloseFont(font);
   s.fonts.clear();
   if (TTF_WasInit()) TTF_Quit();
@@ -508,16 +560,14 @@ void EndCanvas(const Texture& canvas) {
   ++canvas.impl_->history.revision;
 }
 
-int WindowWidth() {
-  int w = 0, h = 0;
-  if (State().renderer) SDL_GetRendererOutputSize(State().renderer, &w, &h);
-  return w;
+int WindowWidth() { return State().renderer ? Scaled(OutputWidth()) : 0; }
+int WindowHeight() { return State().renderer ? Scaled(OutputHeight()) : 0; }
+
+Vector2 WindowToDrawing(Vector2 windowPixel) {
+  return {windowPixel.x * State().drawingScale, windowPixel.y * State().drawingScale};
 }
-int WindowHeight() {
-  int w = 0, h = 0;
-  if (State().renderer) SDL_GetRendererOutputSize(State().renderer, &w, &h);
-  return h;
-}
+
+float DrawingScale() { return State().drawingScale; }
 int Width() { return State().target ? State().target.Width() : WindowWidth(); }
 int Height() { return State().target ? State().target.Height() : WindowHeight(); }
 
@@ -535,12 +585,24 @@ bool IsFullScreen() { return State().fullScreen; }
 void SetResolution(int width, int height, bool fullScreen) {
   DisplayState& s = State();
   if (!s.window) return;
-  if (fullScreen) {
-    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Rect screen{0, 0, 0, 0};
+  if (fullScreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s.window), &screen) == 0) {
+    // The window keeps covering the display; a resolution below the display's is drawn
+    // smaller and stretched over it, as a screen switched to that resolution would show it.
+    if (!(SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+      SDL_SetWindowBordered(s.window, SDL_FALSE);
+      SDL_SetWindowPosition(s.window, screen.x, screen.y);
+      SDL_SetWindowSize(s.window, screen.w, screen.h);
+      SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    s.drawingScale = width > 0 && width < screen.w ? static_cast<float>(width) / static_cast<float>(screen.w) : 1;
   } else {
     SDL_SetWindowFullscreen(s.window, 0);
+    SDL_SetWindowBordered(s.window, SDL_TRUE);
     if (width > 0 && height > 0) SDL_SetWindowSize(s.window, width, height);
+    s.drawingScale = 1;
   }
+  s.windowHistory.valid = false;
   s.fullScreen = fullScreen;
 }
 
@@ -679,17 +741,18 @@ std::vector<std::uint32_t> ReadWindowPixels() {
   if (!s.renderer) return {};
   FinishTexture();
   // The back buffer of a renderer that presented may hold anything: draw the frame again.
-  if (s.windowRecording.Empty() && s.windowHistory.valid) {
+  if (s.windowRecording.Empty() && s.windowHistory.valid && !SmallFrame()) {
     Execute(s.windowHistory.last, {});
   } else {
     FinishWindow(true);
   }
   s.windowChanged = true;
   SDL_SetRenderTarget(s.renderer, nullptr);
-  return ReadCurrent(WindowWidth(), WindowHeight());
+  return ReadCurrent(OutputWidth(), OutputHeight());
 }
 
-bool SaveWindowPNG(const std::string& path) { return WritePNG(ReadWindowPixels(), WindowWidth(), WindowHeight(), path); }
+// What the window shows, at the window's own size.
+bool SaveWindowPNG(const std::string& path) { return WritePNG(ReadWindowPixels(), OutputWidth(), OutputHeight(), path); }
 
 }  // namespace Display
 

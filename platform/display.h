@@ -142,13 +142,19 @@ bool IsOpen();
 
 int Width();   // current target, pixels
 int Height();
+// The window's size as the game draws it: its pixels, or fewer at a resolution below the
+// display's in full screen (the frame is then stretched over the window).
 int WindowWidth();
 int WindowHeight();
+// A pointer position in the window's own pixels, in the pixels the game draws.
+Vector2 WindowToDrawing(Vector2 windowPixel);
+float DrawingScale();
 // The main display's own resolution (its rendering width and height).
 int MainDisplayWidth();
 int MainDisplayHeight();
 bool IsFullScreen();
-// Full screen covers the main display; windowed uses width x height.
+// Full screen covers the main display, drawn at width x height when that is smaller (and
+// stretched); windowed uses width x height.
 void SetResolution(int width, int height, bool fullScreen);
 void ShowSystemCursor(bool show);
 bool SupportsFormat(TextureFormat format);
@@ -189,7 +195,7 @@ struct DrawStats {
   int presented = 0;
 };
 DrawStats Stats();
-// The window's back buffer as drawn so far this frame, saved as PNG.
+// The window as it shows this frame, at its own size, saved as PNG.
 bool SaveWindowPNG(const std::string& path);
 std::vector<std::uint32_t> ReadWindowPixels();
 

@@ -72,7 +72,8 @@ Quillhaven::Quillhaven(QuillhavenOptions options, BookOptions bookOptions)
   cameraObject_->LookAt({0, 0, -0.12f});
   camera3d.object = cameraObject_;
   camera3d.fieldOfView = 19.5f;
-  camera3d.SetLetterboxTarget(16, 9);
+  // The book fills any window: a narrower one than 16:9 sees more table above and below.
+  camera3d.SetFitAspect(16.0f / 9.0f);
   bookSet.Build(scene3d, services.pictures);
   pageMesh = bookSet.pageMesh;
   bookCoverLeft = bookSet.bookCoverLeft;
@@ -575,6 +576,12 @@ void Quillhaven::LateUpdate() {
 }
 
 void Quillhaven::Render() {
+  // The window changed size (resized, or full screen at another resolution): the pages are
+  // drawn anew for it.
+  if (Display::WindowHeight() != static_cast<int>(screenMetrics.renderTextureSize.y) && Display::WindowHeight() > 0) {
+    CreateScreenMetrics();
+    CreatePageTextures();
+  }
   camera2d.Render(scene2d);
   Display::SetTarget({});
   camera3d.Render(scene3d);

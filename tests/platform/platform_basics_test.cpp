@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,6 +136,36 @@ TEST_F(DisplayTest, OnlyAChangedDrawingIsCarriedOutAndOnlyAChangedFrameShown) {
   ASSERT_EQ(window.size(), static_cast<std::size_t>(Display::WindowWidth() * Display::WindowHeight()));
   EXPECT_EQ(window[static_cast<std::size_t>(12 * Display::WindowWidth() + 12)] & 0xFFFFFFu, 0xFF0000u);
   EXPECT_EQ(window[static_cast<std::size_t>(12 * Display::WindowWidth() + 5)] & 0xFFFFFFu, 0u);
+}
+
+// Full screen at a resolution below the display's: the game draws fewer pixels, the frame
+// still fills the screen, and the screenshot is the screen as it shows.
+TEST(FullScreenResolution, ALowerResolutionIsStretchedOverTheWholeScreen) {
+  ASSERT_TRUE(Display::Open({.width = 320, .height = 200, .windowed = true}));
+  SDL_Rect screen;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  Display::SetResolution(screen.w / 2, screen.h / 2, true);
+  SDL_PumpEvents();
+  ASSERT_EQ(Display::WindowWidth(), screen.w / 2);
+  ASSERT_EQ(Display::WindowHeight(), screen.h / 2);
+  EXPECT_EQ(Display::WindowToDrawing({100, 60}), (Vector2{50, 30}));
+  // Red over the left half of what the game draws.
+  Display::Clear({0, 0, 1, 1});
+  Display::FillRect({0, 0, static_cast<float>(screen.w / 4), static_cast<float>(screen.h / 2)}, {1, 0, 0, 1});
+  const qh::testing::TempDir dir;
+  const std::string path = (dir / "screen.png").string();
+  ASSERT_TRUE(Display::SaveWindowPNG(path));
+  EXPECT_TRUE(Display::Present());
+  const auto image = ReadPNGFile(path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, screen.w);
+  EXPECT_EQ(image->height, screen.h);
+  EXPECT_EQ(image->At(screen.w / 4, screen.h / 2) & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_EQ(image->At(screen.w * 3 / 4, screen.h - 1) & 0xFFFFFFu, 0xFF0000u);
+  // Back at the display's own resolution the game draws every pixel.
+  Display::SetResolution(screen.w, screen.h, true);
+  EXPECT_EQ(Display::WindowWidth(), screen.w);
+  Display::Close();
 }
 
 TEST_F(DisplayTest, ClipboardHoldsText) {

@@ -357,6 +357,43 @@ TEST_F(RenderTest, Camera3DShowsEveryChangeWhateverItKeptPainted) {
   }
 }
 
+// A camera fitted to 16:9 shows at least what a 16:9 screen shows, whatever the window's shape:
+// narrower ones see more above and below, wider ones more at the sides, none gets bars.
+TEST(Camera3DFit, EveryWindowShapeShowsTheWholeWidthOfA16By9Picture) {
+  SceneObject root("root");
+  SceneObject& eye = root.AddChild("camera");
+  eye.localPosition = {0, 0, -10};
+  Camera3D cam;
+  cam.object = &eye;
+  cam.fieldOfView = 19.5f;
+  cam.SetFitAspect(16.0f / 9.0f);
+  // The corners of what a 16:9 screen shows at the origin's depth.
+  const float halfHeight = 10 * std::tan(19.5f * kDegToRad / 2), halfWidth = halfHeight * 16 / 9;
+  struct Shape {
+    int width, height;
+    float fieldOfView;  // the vertical one it draws with
+  };
+  const Shape shapes[] = {{1600, 900, 19.5f}, {1440, 900, 21.6f}, {1024, 768, 25.8f}, {1280, 1024, 27.5f}, {2560, 1080, 19.5f}};
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    const Rect viewport = cam.Viewport(s.width, s.height);
+    EXPECT_EQ(viewport, (Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}));
+    EXPECT_NEAR(cam.FieldOfViewFor(viewport), s.fieldOfView, 0.1f);
+    for (const Vector3 corner : {Vector3{-halfWidth, -halfHeight, 0}, Vector3{halfWidth, halfHeight, 0}}) {
+      const Vector3 p = cam.WorldToScreenPoint(corner, s.width, s.height);
+      EXPECT_GE(p.x, -0.5f);
+      EXPECT_LE(p.x, static_cast<float>(s.width) + 0.5f);
+      EXPECT_GE(p.y, -0.5f);
+      EXPECT_LE(p.y, static_cast<float>(s.height) + 0.5f);
+      // The pointer's ray through that point meets the same place.
+      const Ray ray = cam.ScreenPointToRay({p.x, p.y}, s.width, s.height);
+      const float t = (0 - ray.origin.z) / ray.direction.z;
+      EXPECT_NEAR(ray.origin.x + ray.direction.x * t, corner.x, 1e-3f);
+      EXPECT_NEAR(ray.origin.y + ray.direction.y * t, corner.y, 1e-3f);
+    }
+  }
+}
+
 TEST_F(RenderTest, BackgroundMeshesAreCachedUntilTheCameraMoves) {
   Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
   SceneObject root("root");

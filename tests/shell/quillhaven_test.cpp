@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/app.h"
 #include "platform/display.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
@@ -139,6 +140,60 @@ TEST_F(ControllerTest, TheBookIsReadInTheSettingsLanguageAndASwitchReachesTheNex
   g.SetLanguage(levels::Language::zh);
   EXPECT_EQ(g.settings.language, levels::Language::zh);
   EXPECT_EQ(subtitle(), "故事之书");
+}
+
+// Whatever shape the window takes while playing, the table fills it and the whole book shows.
+TEST_F(ControllerTest, TheTableAndTheWholeBookFillAWindowOfAnyShape) {
+  Quillhaven& g = StartGame();
+  Frames(130);  // the book has arrived
+  struct Size {
+    int width, height;
+    const char* shape;
+  };
+  const Size sizes[] = {{640, 360, "16:9"}, {576, 360, "16:10"}, {480, 360, "4:3"}, {400, 400, "square"}, {720, 300, "wide"}};
+  // The bounds of the pixels `is` picks, as fractions of the window.
+  struct Box {
+    float x0 = 2, y0 = 2, x1 = -1, y1 = -1;
+  };
+  const auto look = [&](const Size& size, const char* what, auto is) {
+    platform::Display::SetResolution(size.width, size.height, false);
+    platform::Application::PumpEvents(platform::Input());
+    Frames(2);
+    EXPECT_EQ(platform::Display::WindowWidth(), size.width);
+    EXPECT_EQ(g.camera2DRenderTexture.Height(), size.height) << "the pages follow the window";
+    const auto px = platform::Display::ReadWindowPixels();
+    EXPECT_EQ(px.size(), static_cast<std::size_t>(size.width * size.height));
+    Box box;
+    int black = 0;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) {
+        const std::uint32_t p = px[static_cast<std::size_t>(y * size.width + x)];
+        const int r = p & 0xFF, gr = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        if (r < 10 && gr < 10 && b < 10) ++black;
+        if (!is(r, gr, b)) continue;
+        const float fx = static_cast<float>(x) / static_cast<float>(size.width), fy = static_cast<float>(y) / static_cast<float>(size.height);
+        box = {std::min(box.x0, fx), std::min(box.y0, fy), std::max(box.x1, fx), std::max(box.y1, fy)};
+      }
+    SCOPED_TRACE(std::string(size.shape) + ", " + what);
+    EXPECT_EQ(black, 0) << "no black bars";
+    EXPECT_GT(box.x1 - box.x0, 0.2f);
+    EXPECT_GT(box.x0, 0.02f);
+    EXPECT_LT(box.x1, 0.98f);
+    EXPECT_GT(box.y0, 0.02f);
+    EXPECT_LT(box.y1, 0.98f);
+  };
+  const auto cover = [](int r, int gr, int b) { return r > 2 * gr && r > 2 * b && r > 60; };
+  const auto paper = [](int r, int gr, int b) { return r > 200 && gr > 190 && b > 160; };
+  for (const Size& size : sizes) look(size, "closed", cover);
+  platform::Display::SetResolution(640, 360, false);
+  platform::Application::PumpEvents(platform::Input());
+  Frames(1);
+  ClickAt(ClosedBookOnScreen());
+  Frames(200);
+  ASSERT_EQ(g.state, GameState::OpenOnPage);
+  for (const Size& size : sizes) look(size, "open", paper);
+  platform::Display::SetResolution(320, 180, false);
+  platform::Application::PumpEvents(platform::Input());
 }
 
 TEST_F(ControllerTest, ThePointerOnAnOpenPageGivesItsPageCoordinates) {
