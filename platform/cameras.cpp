@@ -65,6 +65,91 @@ void Collect(const SceneObject& o, int cullingLayer, std::optional<std::pair<int
 
 }  // namespace
 
+namespace {
+
+constexpr Color kInk{0.17f, 0.11f, 0.09f, 1};
+bool On(const MaterialValues& m, const char* key) { return m.GetFloat(key, 0) >= 0.5f; }
+
+// An oval, dark in the middle and fading out, as a fan of coloured triangles.
+void Oval(Vector2 centre, float rx, float ry, float alpha) {
+  constexpr int kSteps = 24;
+  std::vector<Vertex> v{{centre, {kInk.r, kInk.g, kInk.b, alpha}, {}}};
+  std::vector<int> idx;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float a = static_cast<float>(i) / kSteps * 6.2831853f;
+    v.push_back({{centre.x + std::cos(a) * rx, centre.y + std::sin(a) * ry}, {kInk.r, kInk.g, kInk.b, 0}, {}});
+    if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
+  }
+  Display::DrawGeometry(nullptr, v, idx);
+}
+
+}  // namespace
+
+void Camera2D::DrawSprite(const SpriteRenderer& r, const Mat4& world) const {
+  const Sprite& s = *r.sprite;
+  const MaterialValues& m = r.material;
+  auto corners = SpriteCorners(s);
+  // Flips mirror the picture about its pivot.
+  if (r.flipX)
+    for (auto& c : corners) c.x = -c.x;
+  if (r.flipY)
+    for (auto& c : corners) c.y = -c.y;
+  const float tw = static_cast<float>(s.texture.Width()), th = static_cast<float>(s.texture.Height());
+  const float u0 = s.rect.x / tw, u1 = s.rect.xMax() / tw, v0 = s.rect.y / th, v1 = s.rect.yMax() / th;
+  const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  const Color c = r.DrawColor();
+  Vector2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = WorldToPixel(world.MultiplyPoint(corners[i]));
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  auto quad = [&](Vector2 offset, Color tint) {
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x + offset.x, p[i].y + offset.y}, tint, uvs[i]};
+    Display::DrawGeometry(&s.texture, v, kIndices);
+  };
+  const float unit = PixelsPerUnit();
+  const Vector2 pivot = WorldToPixel(world.MultiplyPoint({0, 0, 0}));
+  const float width = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+  // The ground shadow: an oval under the feet, as wide as most of the figure.
+  if (On(m, "_HasGroundShadow")) Oval({pivot.x, pivot.y + width * 0.02f}, width * 0.32f, width * 0.07f, 0.3f * c.a);
+  // The drop shadow falls down and to the right; a dragged tool is lifted higher off the page.
+  if (On(m, "_HasDropshadow")) {
+    const float d = std::max(2.0f, unit * (On(m, "_IsDraggedTool") ? 0.03f : 0.008f));
+    quad({d, d}, {kInk.r, kInk.g, kInk.b, 0.3f * c.a});
+  }
+  // The understroke: the silhouette in ink a little larger all round, under the picture.
+  if (On(m, "_HasUnderstroke")) {
+    const float w = std::max(1.0f, unit * 0.003f);
+    static constexpr float kRing[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+    for (const auto& k : kRing) quad({k[0] * w, k[1] * w}, {kInk.r, kInk.g, kInk.b, 0.85f * c.a});
+  }
+  if (On(m, "_ExtrudeAlpha")) return;  // a shadow copy draws only the strokes and shadows
+  quad({0, 0}, c);
+  // The pupils, drawn over the eyes and moved towards where the actor looks.
+  const auto pupil = m.textures.find("_PupilTex");
+  if (pupil == m.textures.end() || !pupil->second) return;
+  const Vector2 size = s.Size();
+  float ex = (m.GetFloat("_EyeCenterX", 0.5f) - s.pivot.x) * size.x;
+  const float ey = (m.GetFloat("_EyeCenterY", 0.5f) - s.pivot.y) * size.y;
+  if (r.flipX) ex = -ex;
+  const Vector2 eye = WorldToPixel(world.MultiplyPoint({ex, ey, 0}));
+  const float pixelsPerPictureUnit = size.x > 0 ? width / size.x : unit;
+  Vector2 look{0, 0};
+  if (!On(m, "_PupilStaringAtScreen")) {
+    const float angle = m.GetFloat("_PupilAngle", 0), reach = 0.0052f * pixelsPerPictureUnit;
+    look = {std::cos(angle) * reach, -std::sin(angle) * reach};
+  }
+  const Texture& t = pupil->second;
+  const float hw = static_cast<float>(t.Width()) / s.pixelsPerUnit * pixelsPerPictureUnit / 2;
+  const float hh = static_cast<float>(t.Height()) / s.pixelsPerUnit * pixelsPerPictureUnit / 2;
+  const Vector2 at{eye.x + look.x, eye.y + look.y};
+  const Color tint{1, 1, 1, c.a};
+  Vertex v[4] = {{{at.x - hw, at.y - hh}, tint, {0, 0}},
+                 {{at.x + hw, at.y - hh}, tint, {1, 0}},
+                 {{at.x + hw, at.y + hh}, tint, {1, 1}},
+                 {{at.x - hw, at.y + hh}, tint, {0, 1}}};
+  Display::DrawGeometry(&t, v, kIndices);
+}
+
 void Camera2D::Render(const SceneObject& root) const {
   const Texture previous = Display::CurrentTarget();
   if (target) Display::SetTarget(target);
@@ -91,22 +176,7 @@ void Camera2D::Render(const SceneObject& root) const {
       }
     }
     if (o.sprite && o.sprite->sprite && o.sprite->enabled) {
-      const SpriteRenderer& r = *o.sprite;
-      const Sprite& s = *r.sprite;
-      auto corners = SpriteCorners(s);
-      // Flips mirror through the texture coordinates about the pivot: negative extents crack.
-      if (r.flipX)
-        for (auto& c : corners) c.x = -c.x;
-      if (r.flipY)
-        for (auto& c : corners) c.y = -c.y;
-      const float tw = static_cast<float>(s.texture.Width()), th = static_cast<float>(s.texture.Height());
-      const float u0 = s.rect.x / tw, u1 = s.rect.xMax() / tw, v0 = s.rect.y / th, v1 = s.rect.yMax() / th;
-      const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-      const Color c = r.DrawColor();
-      Vertex v[4];
-      for (int i = 0; i < 4; ++i) v[i] = {WorldToPixel(world.MultiplyPoint(corners[i])), c, uvs[i]};
-      static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-      Display::DrawGeometry(&s.texture, v, kIndices);
+      DrawSprite(*o.sprite, world);
     } else if (o.text) {
       const TextRenderer& t = *o.text;
       // Rasterise at the size the text shows on the target, so it stays sharp.

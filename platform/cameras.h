@@ -39,6 +39,8 @@ class Camera2D {
  private:
   int TargetWidth() const;
   int TargetHeight() const;
+  // One sprite with the looks its material asks for (see MaterialValues).
+  void DrawSprite(const SpriteRenderer& renderer, const Mat4& world) const;
 };
 
 class Camera3D {

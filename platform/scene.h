@@ -42,8 +42,14 @@ int Rank(int id);
 
 // Shader values of one renderer. Plain rendering reads "_Color" (multiplies the tint),
 // "_Erase" (0 shows the picture, 1 erases it), "_Dissolve" (a fade-in from 0 to 1), "_Empty"
-// (1: the faint look of an empty frame) and "_IsGhost" (1: pale and see-through); the others
-// are kept for whoever asks.
+// (1: the faint look of an empty frame) and "_IsGhost" (1: pale and see-through). The 2D camera
+// draws the storybook's strokes from these (each on at 0.5 or more): "_HasUnderstroke" (an ink
+// outline round the silhouette), "_HasDropshadow" (a soft dark copy down and to the right,
+// further for "_IsDraggedTool"), "_HasGroundShadow" (an oval under the pivot), "_ExtrudeAlpha"
+// (only those strokes and shadows, not the picture: a shadow copy), and the pupils: the
+// texture "_PupilTex" drawn at "_EyeCenterX"/"_EyeCenterY" (0..1 of the picture, from its
+// bottom left) and moved a little along "_PupilAngle" (radians) unless "_PupilStaringAtScreen".
+// Other values are kept for whoever asks.
 struct MaterialValues {
   std::string name;  // the material's name ("materialActor", "materialSprite", ...)
   std::map<std::string, float> floats;

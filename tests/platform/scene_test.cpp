@@ -428,3 +428,102 @@ TEST_F(RenderTest, BackgroundMeshesAreCachedUntilTheCameraMoves) {
 
 }  // namespace
 }  // namespace qh::platform
+
+namespace qh::platform {
+namespace {
+
+class LooksTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(Display::Open({.width = 64, .height = 64, .windowed = true, .hidden = true})); }
+  static void TearDownTestSuite() { Display::Close(); }
+
+  static Texture Pixels(Color c, int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w * h));
+    const auto b = [](float v) { return static_cast<std::uint32_t>(v * 255); };
+    for (auto& p : px) p = b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
+    return Texture::FromPixels(w, h, px, "solid");
+  }
+  // Renders one white square (`size` target pixels, pivot as given) on a mid-grey page.
+  std::vector<std::uint32_t> Render(const std::map<std::string, float>& floats, Vector2 pivot = {0.5f, 0.5f},
+                                    bool flip = false, const Texture& pupil = {}) {
+    target = Texture::CreateTarget(kSize, kSize, TextureFormat::ARGB32, "page");
+    Camera2D cam;
+    const float half = static_cast<float>(kSize) / 768 / 2;
+    cam.view = {-half, -half, 2 * half, 2 * half};  // a picture pixel is a target pixel
+    cam.background = {0.5f, 0.5f, 0.5f, 1};
+    cam.target = target;
+    SceneObject root("root");
+    SceneObject& o = root.AddChild("square");
+    SpriteRenderer& r = o.AddSprite(Sprite::Whole(Pixels({1, 1, 1, 1}, kSquare, kSquare), 768, pivot));
+    for (const auto& [k, v] : floats) r.material.SetFloat(k, v);
+    if (pupil) r.material.SetTexture("_PupilTex", pupil);
+    r.flipX = flip;
+    cam.Render(root);
+    return target.ReadPixels();
+  }
+  static int Grey(const std::vector<std::uint32_t>& px, int x, int y) {
+    return static_cast<int>(px[static_cast<std::size_t>(y * kSize + x)] & 0xFF);
+  }
+  static constexpr int kSize = 200, kSquare = 100;  // the square spans 50..150
+  Texture target;
+};
+
+TEST_F(LooksTest, StrokesAndShadowsAroundThePicture) {
+  struct Case {
+    const char* name;
+    std::map<std::string, float> floats;
+    int centre;      // red channel at the square's centre
+    int rightEdge;   // just outside its right edge
+    int belowRight;  // just beyond its bottom right corner
+    int farAway;
+  };
+  const Case cases[] = {
+      {"plain", {}, 255, 127, 127, 127},
+      // Ink is a dark brown: 43 in the red channel.
+      {"understroke", {{"_HasUnderstroke", 1}}, 255, 45, 127, 127},
+      {"a shadow copy draws no picture", {{"_HasUnderstroke", 1}, {"_ExtrudeAlpha", 1}}, 45, 45, 127, 127},
+      {"drop shadow", {{"_HasDropshadow", 1}}, 255, 95, 89, 127},
+      {"erased", {{"_Erase", 1}}, 127, 127, 127, 127},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto px = Render(c.floats);
+    EXPECT_NEAR(Grey(px, 100, 100), c.centre, 6);
+    EXPECT_NEAR(Grey(px, 150, 100), c.rightEdge, 15);
+    EXPECT_NEAR(Grey(px, 151, 151), c.belowRight, 12);
+    EXPECT_NEAR(Grey(px, 10, 10), c.farAway, 2);
+  }
+  // The ground shadow lies under the pivot at the square's bottom edge.
+  const auto ground = Render({{"_HasGroundShadow", 1}}, {0.5f, 0});
+  EXPECT_LT(Grey(ground, 100, 101), 110);
+  EXPECT_NEAR(Grey(ground, 100, 110), 127, 2);
+  EXPECT_NEAR(Grey(ground, 140, 101), 127, 6) << "narrower than the picture";
+}
+
+TEST_F(LooksTest, PupilsSitInTheEyeAndLookAlongTheirAngle) {
+  const Texture pupil = Pixels({0, 0, 0, 1}, 8, 8);
+  struct Case {
+    const char* name;
+    std::map<std::string, float> floats;
+    bool flip;
+    int darkX;   // a column the pupil covers
+    int lightX;  // one it leaves
+  };
+  const float pi = 3.14159265f;
+  const Case cases[] = {
+      {"looking right", {{"_PupilAngle", 0}}, false, 106, 94},
+      {"looking left", {{"_PupilAngle", pi}}, false, 94, 106},
+      {"at the player", {{"_PupilAngle", 0}, {"_PupilStaringAtScreen", 1}}, false, 98, 106},
+      {"an eye left of centre", {{"_EyeCenterX", 0.25f}, {"_PupilStaringAtScreen", 1}}, false, 75, 100},
+      {"mirrored, the eye moves across", {{"_EyeCenterX", 0.25f}, {"_PupilStaringAtScreen", 1}}, true, 125, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto px = Render(c.floats, {0.5f, 0.5f}, c.flip, pupil);
+    EXPECT_LT(Grey(px, c.darkX, 100), 40);
+    EXPECT_GT(Grey(px, c.lightX, 100), 220);
+  }
+}
+
+}  // namespace
+}  // namespace qh::platform
