@@ -28,6 +28,14 @@ if(QH_SCENE_SOURCES)
     endif()
   endif()
 
+  # The strip of a solved level as a picture, for level designers.
+  file(GLOB QH_RENDER_SOURCES CONFIGURE_DEPENDS apps/render/*.cpp)
+  if(QH_RENDER_SOURCES)
+    add_executable(quillhaven-render ${QH_RENDER_SOURCES})
+    target_link_libraries(quillhaven-render PRIVATE quillhaven_scene)
+    set_target_properties(quillhaven-render PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/apps)
+  endif()
+
   if(QH_TESTS)
     file(GLOB_RECURSE QH_SCENE_TESTS CONFIGURE_DEPENDS
       tests/platform/*_test.cpp tests/levelpage/*_test.cpp tests/presentation/*_test.cpp

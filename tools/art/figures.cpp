@@ -1038,11 +1038,20 @@ void DrawFigure(Picture& picture, const Look& look, const Pose& target, double t
   picture.markers.push_back({"body_front", 0, 0});
 }
 
+int FigureCanvasHeight(const Look& look) {
+  double top = -kHeadY + kHeadRy;  // the crown of the head
+  if (look.topHat) top += 70;
+  if (look.wideHat || look.featherCap || (look.helmet && look.plume)) top += 40;
+  if (look.tiara || look.hairStyle == Hair::Bun || look.hairStyle == Hair::Wild || look.hood) top += 18;
+  return std::min(kFigureHeight, static_cast<int>(std::ceil((top + 16) * look.height + kFigureFeetMargin)));
+}
+
 Drawing FigureAnimation(const Look& look, const Pose& pose, bool old) {
   Drawing out;
   const int n = std::clamp(pose.frames, 1, 8);
+  const int height = FigureCanvasHeight(look);
   for (int i = 0; i < n; ++i) {
-    out.emplace_back(kFigureWidth, kFigureHeight, kFigurePivotX, kFigurePivotY);
+    out.emplace_back(kFigureWidth, height, kFigurePivotX, height - kFigureFeetMargin);
     DrawFigure(out.back(), look, pose, static_cast<double>(i + 1) / n, i, old);
   }
   return out;

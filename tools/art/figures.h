@@ -98,9 +98,14 @@ bool PoseOf(const std::string& poseWord, Pose& pose);
 // ---- Drawing ----------------------------------------------------------------------------------
 
 inline constexpr int kFigureWidth = 384;
-inline constexpr int kFigureHeight = 424;
+inline constexpr int kFigureHeight = 424;  // the most any figure needs
 inline constexpr double kFigurePivotX = 192;
 inline constexpr double kFigurePivotY = 410;
+inline constexpr double kFigureFeetMargin = 14;  // below the feet, for the shadow
+
+// A figure's picture ends just above its head (or hat): the page puts the speech balloon at the
+// top of the body picture, so a taller picture would float the balloon off the head.
+int FigureCanvasHeight(const Look& look);
 
 // One picture of `pose` at `t` (0 the start of the motion, 1 its end) and `phase` (the frame
 // number, for effects that cycle); writes the markers the renderer attaches to.
