@@ -77,9 +77,12 @@ if(QH_SCENE_SOURCES)
   add_custom_target(quillhaven_assets ALL DEPENDS ${QH_ASSET_DIR}/manifest.txt)
   if(TARGET scene_tests)
     add_dependencies(scene_tests quillhaven_assets)
-    # The end-to-end tests start the game program itself.
+    # The end-to-end tests start the game program itself, and the render command.
     if(TARGET quillhaven)
       add_dependencies(scene_tests quillhaven)
+    endif()
+    if(TARGET quillhaven-render)
+      add_dependencies(scene_tests quillhaven-render)
     endif()
   endif()
   if(TARGET quillhaven)

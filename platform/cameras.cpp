@@ -109,15 +109,18 @@ void Camera2D::DrawSprite(const SpriteRenderer& r, const Mat4& world) const {
   const float unit = PixelsPerUnit();
   const Vector2 pivot = WorldToPixel(world.MultiplyPoint({0, 0, 0}));
   const float width = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+  // A ghost casts no shadow and has no ink round it (under a see-through picture the stroke
+  // would darken it), so the page shows through.
+  const bool ghost = On(m, "_IsGhost");
   // The ground shadow: an oval under the feet, as wide as most of the figure.
-  if (On(m, "_HasGroundShadow")) Oval({pivot.x, pivot.y + width * 0.02f}, width * 0.32f, width * 0.07f, 0.3f * c.a);
+  if (!ghost && On(m, "_HasGroundShadow")) Oval({pivot.x, pivot.y + width * 0.02f}, width * 0.32f, width * 0.07f, 0.3f * c.a);
   // The drop shadow falls down and to the right; a dragged tool is lifted higher off the page.
-  if (On(m, "_HasDropshadow")) {
+  if (!ghost && On(m, "_HasDropshadow")) {
     const float d = std::max(2.0f, unit * (On(m, "_IsDraggedTool") ? 0.03f : 0.008f));
     quad({d, d}, {kInk.r, kInk.g, kInk.b, 0.3f * c.a});
   }
   // The understroke: the silhouette in ink a little larger all round, under the picture.
-  if (On(m, "_HasUnderstroke")) {
+  if (!ghost && On(m, "_HasUnderstroke")) {
     const float w = std::max(1.0f, unit * 0.003f);
     static constexpr float kRing[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
     for (const auto& k : kRing) quad({k[0] * w, k[1] * w}, {kInk.r, kInk.g, kInk.b, 0.85f * c.a});

@@ -40,7 +40,8 @@ Color SpriteRenderer::DrawColor() const {
   out.a *= std::clamp(material.GetFloat("_Dissolve", 1), 0.0f, 1.0f);
   if (material.GetFloat("_Empty", 0) >= 0.5f) out.a *= 0.35f;
   if (material.GetFloat("_IsGhost", 0) >= 0.5f) {
-    out.r *= 0.8f, out.g *= 0.9f;
+    // Cold and see-through.
+    out.r *= 0.78f, out.g *= 0.9f;
     out.a *= 0.55f;
   }
   return out;

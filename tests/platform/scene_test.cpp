@@ -484,6 +484,8 @@ TEST_F(LooksTest, StrokesAndShadowsAroundThePicture) {
       {"a shadow copy draws no picture", {{"_HasUnderstroke", 1}, {"_ExtrudeAlpha", 1}}, 45, 45, 127, 127},
       {"drop shadow", {{"_HasDropshadow", 1}}, 255, 95, 89, 127},
       {"erased", {{"_Erase", 1}}, 127, 127, 127, 127},
+      // A ghost: no stroke, no shadow, the page showing through a cold picture.
+      {"ghost", {{"_IsGhost", 1}, {"_HasUnderstroke", 1}, {"_HasDropshadow", 1}}, 166, 127, 127, 127},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -178,36 +178,38 @@ Drawing Emanata(const std::string& id) {
 
 // The speech balloon (a tail down to the left) or the thought cloud (bubbles), with the spot
 // where the icon goes.
+// The speech balloon (a tail down to the left) or the thought cloud (bubbles), with the spot
+// where the icon goes. The page draws balloons half as large again as the figures.
 Drawing BalloonFrame(bool thought) {
-  Drawing d = Still(200, 170, 40, 160);
+  Drawing d = Still(150, 128, 30, 120);
   Picture& p = d.back();
   cairo_t* cr = p.cr();
-  const double cx = 70, cy = -95;
+  const double cx = 52, cy = -72;
   if (thought) {
     for (int i = 0; i < 9; ++i) {
       const double a = i * 0.698;
-      Ellipse(cr, cx + std::cos(a) * 62, cy + std::sin(a) * 44, 32, 28);
-      Ink(cr, Hex(0xFFFFFF), 3);
+      Ellipse(cr, cx + std::cos(a) * 46, cy + std::sin(a) * 32, 24, 21);
+      Ink(cr, Hex(0xFFFFFF), 2.5);
     }
-    Ellipse(cr, cx, cy, 70, 52);
+    Ellipse(cr, cx, cy, 52, 38);
     Fill(cr, Hex(0xFFFFFF));
-    Ellipse(cr, -4, -24, 12, 10);
-    Ink(cr, Hex(0xFFFFFF), 3);
-    Ellipse(cr, -20, -6, 7, 6);
+    Ellipse(cr, -2, -18, 9, 7);
     Ink(cr, Hex(0xFFFFFF), 2.5);
+    Ellipse(cr, -14, -4, 5, 4);
+    Ink(cr, Hex(0xFFFFFF), 2);
   } else {
     cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 40, -50);
-    cairo_line_to(cr, 20, -46);
+    cairo_line_to(cr, 30, -38);
+    cairo_line_to(cr, 14, -34);
     cairo_close_path(cr);
+    Ink(cr, Hex(0xFFFFFF), 2.5);
+    Ellipse(cr, cx, cy, 66, 46);
     Ink(cr, Hex(0xFFFFFF), 3);
-    Ellipse(cr, cx, cy, 88, 62);
-    Ink(cr, Hex(0xFFFFFF), 3.5);
-    cairo_move_to(cr, 4, -6);
-    cairo_line_to(cr, 36, -48);
-    Stroke(cr, Hex(0xFFFFFF), 8);
+    cairo_move_to(cr, 3, -5);
+    cairo_line_to(cr, 27, -36);
+    Stroke(cr, Hex(0xFFFFFF), 6);
   }
-  p.markers.push_back({"icon", cx, cy});
+  p.markers.push_back({"icon", cx, cy, 0, 0.8, 0.8});
   return d;
 }
 

@@ -250,27 +250,102 @@ Drawing DrawPagePicture(const PictureRequest& r, std::string* problem) {
     icon.actor = story::ActorId::Romeo;
     return DrawIcon(icon, problem);
   }
-  if (id == "trumpets") {
-    Drawing d = Still(320, 140, 160, 120);
+  if (id.starts_with("trumpets")) {
+    // A fanfare over a crowning or a royal wedding: two trumpets blowing towards each other.
+    const bool throne = id.find("throne") != std::string::npos;
+    const bool wide = id.ends_with("_wide");
+    const int w = wide ? 420 : 320;
+    Drawing d;
+    for (int i = 0; i < 3; ++i) {
+      d.emplace_back(w, 150, w / 2.0, 130);
+      Picture& p = d.back();
+      p.OriginAtPivot();
+      cairo_t* cr = p.cr();
+      for (int side = 0; side < 2; ++side) {
+        cairo_save(cr);
+        cairo_scale(cr, side ? -1 : 1, 1);
+        cairo_translate(cr, -w / 2.0 + 130, -50);
+        cairo_rotate(cr, -0.35 - 0.05 * i);
+        cairo_move_to(cr, 0, -5);
+        cairo_line_to(cr, -90, -3);
+        cairo_line_to(cr, -120, -30);
+        cairo_line_to(cr, -120, 30);
+        cairo_line_to(cr, -90, 3);
+        cairo_line_to(cr, 0, 5);
+        cairo_close_path(cr);
+        InkGradient(cr, Hex(0xFFE58A), Hex(0xC8901E), -30, 30, 3);
+        cairo_move_to(cr, -60, 4);
+        cairo_line_to(cr, -60, 44);
+        cairo_line_to(cr, -18, 44);
+        cairo_close_path(cr);
+        Ink(cr, throne ? Hex(0xA3243B) : Hex(0x2F5FA7), 2);
+        if (throne) {
+          Star(cr, -40, 26, 8, 3.5, 5);
+          Fill(cr, kGold);
+        }
+        // Notes blown out of the bell.
+        for (int k = 0; k < i + 1; ++k) {
+          Ellipse(cr, -140 - k * 22, -20 - k * 14, 6, 5);
+          Fill(cr, kInk);
+          cairo_move_to(cr, -134 - k * 22, -20 - k * 14);
+          cairo_line_to(cr, -134 - k * 22, -44 - k * 14);
+          Stroke(cr, kInk, 2.5);
+        }
+        cairo_restore(cr);
+      }
+    }
+    return d;
+  }
+  if (id.starts_with("dialog_")) {
+    // The setting's own balloons: an insult hurled (from the left, the right or both) and the
+    // balloon a family declaration is written in.
+    const bool insult = id.starts_with("dialog_insult");
+    const bool left = id == "dialog_insult" || id == "dialog_insult_left" || id == "dialog_insult_both";
+    const bool right = id == "dialog_insult_right" || id == "dialog_insult_both";
+    Drawing d = Still(360, 200, 180, 180);
     cairo_t* cr = d.back().cr();
-    for (int side = 0; side < 2; ++side) {
-      cairo_save(cr);
-      cairo_scale(cr, side ? -1 : 1, 1);
-      cairo_translate(cr, -40, -40);
-      cairo_rotate(cr, -0.35);
-      cairo_move_to(cr, 0, -5);
-      cairo_line_to(cr, -90, -3);
-      cairo_line_to(cr, -120, -30);
-      cairo_line_to(cr, -120, 30);
-      cairo_line_to(cr, -90, 3);
-      cairo_line_to(cr, 0, 5);
+    auto tail = [&](double dir) {
+      cairo_move_to(cr, dir * 60, -60);
+      cairo_line_to(cr, dir * 120, 0);
+      cairo_line_to(cr, dir * 20, -60);
       cairo_close_path(cr);
-      InkGradient(cr, Hex(0xFFE58A), Hex(0xC8901E), -30, 30, 3);
-      cairo_move_to(cr, -60, 4);
-      cairo_line_to(cr, -60, 40);
-      cairo_line_to(cr, -20, 40);
-      Ink(cr, Hex(0x2F5FA7), 2);
+      Ink(cr, Hex(0xFFFFFF), 3);
+    };
+    if (!insult || left) tail(-1);
+    if (right) tail(1);
+    if (insult) {
+      // A jagged shout.
+      cairo_new_sub_path(cr);
+      for (int k = 0; k < 24; ++k) {
+        const double a = k * M_PI / 12, rx = (k % 2 ? 150 : 170), ry = (k % 2 ? 68 : 82);
+        const double x = std::cos(a) * rx, y = -110 + std::sin(a) * ry;
+        if (k == 0)
+          cairo_move_to(cr, x, y);
+        else
+          cairo_line_to(cr, x, y);
+      }
+      cairo_close_path(cr);
+      Ink(cr, Hex(0xFFF6E0), 3.5);
+      // Swearing drawn, not written: a skull, a bolt and a spiral.
+      cairo_save(cr);
+      cairo_translate(cr, -60, -110);
+      Ellipse(cr, 0, 0, 18, 16);
+      Ink(cr, Hex(0xF4F0E4), 2.5);
+      for (double dx : {-6.0, 6.0}) {
+        Ellipse(cr, dx, -2, 4, 5);
+        Fill(cr, kInk);
+      }
       cairo_restore(cr);
+      cairo_move_to(cr, 6, -140);
+      cairo_line_to(cr, -10, -106);
+      cairo_line_to(cr, 6, -106);
+      cairo_line_to(cr, -8, -76);
+      Stroke(cr, Hex(0xE23B3B), 6);
+      cairo_arc(cr, 64, -110, 16, 0, 5.5);
+      Stroke(cr, kInk, 4);
+    } else {
+      Ellipse(cr, 0, -110, 168, 68);
+      Ink(cr, Hex(0xFFFFFF), 3.5);
     }
     return d;
   }

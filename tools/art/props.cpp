@@ -86,16 +86,23 @@ void Tombstone(cairo_t* cr) {
   }
 }
 
+// The throne is drawn in front of whoever sits on it, so its back is an open carved frame and the
+// sitter shows through; empty, it still reads as a throne.
 void Throne(cairo_t* cr) {
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   SmoothClosed(cr, {{-80, -90}, {-86, -330}, {-40, -380}, {0, -400}, {40, -380}, {86, -330}, {80, -90}});
+  SmoothClosed(cr, {{-58, -130}, {-62, -318}, {-30, -352}, {0, -366}, {30, -352}, {62, -318}, {58, -130}});
   InkGradient(cr, Hex(0xB0283A), Hex(0x6E1424), -400, -90, 3.5);
-  RoundRect(cr, -92, -130, 184, 40, 10);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  RoundRect(cr, -92, -130, 184, 34, 10);
   Ink(cr, kGold, 3);
   for (double x : {-84.0, 84.0}) {
-    RoundRect(cr, x - 10, -140, 20, 140, 6);
+    RoundRect(cr, x - 10, -150, 20, 150, 6);
     Ink(cr, kGold, 3);
+    Ellipse(cr, x, -152, 14, 12);
+    Ink(cr, kGold, 2.5);
   }
-  Star(cr, 0, -340, 22, 10, 5);
+  Star(cr, 0, -382, 16, 7, 5);
   Ink(cr, kGold, 2);
 }
 
@@ -611,24 +618,35 @@ std::map<std::string, PropDrawing> Props() {
   };
   m["cask_full"] = cask(true);
   m["cask_empty"] = cask(false);
+  // The page puts the lie's subject at (0.077, 0.042) from the balloon's pivot: the cloud is
+  // centred there, its bubbles trailing down to the liar.
   auto lie = [](bool death) {
-    return PropDrawing{300, 260, 150, 250, 1, [death](PropContext& c) {
+    return PropDrawing{300, 240, 91, 168, 1, [death](PropContext& c) {
                          cairo_t* cr = c.cr;
-                         for (int i = 0; i < 7; ++i) {
-                           const double a = i * 0.8976;
-                           Ellipse(cr, std::cos(a) * 100, -140 + std::sin(a) * 70, 56, 46);
-                           Ink(cr, death ? Hex(0xD9D2E6) : Hex(0xF2E3C6), 3);
+                         const double cx = 59, cy = -32;
+                         const Rgb cloud = death ? Hex(0xD9D2E6) : Hex(0xF2E3C6);
+                         for (int i = 0; i < 8; ++i) {
+                           const double a = i * 0.785;
+                           Ellipse(cr, cx + std::cos(a) * 82, cy + std::sin(a) * 50, 42, 34);
+                           Ink(cr, cloud, 3);
                          }
-                         Ellipse(cr, 0, -140, 110, 78);
-                         Fill(cr, death ? Hex(0xD9D2E6) : Hex(0xF2E3C6));
+                         Ellipse(cr, cx, cy, 96, 60);
+                         Fill(cr, cloud);
                          for (int i = 0; i < 3; ++i) {
-                           Ellipse(cr, -40 - i * 24, -40 + i * 22, 14 - i * 3, 10 - i * 2);
-                           Ink(cr, death ? Hex(0xD9D2E6) : Hex(0xF2E3C6), 2.5);
+                           Ellipse(cr, -30 - i * 18, 44 + i * 18, 12 - i * 3, 9 - i * 2);
+                           Ink(cr, cloud, 2.5);
                          }
                          if (death) {
-                           // A little tombstone drawn in the thought: the lie says someone died.
-                           SmoothClosed(cr, {{-70, -110}, {-70, -160}, {-50, -180}, {-30, -160}, {-30, -110}});
-                           Ink(cr, kStone, 2.5);
+                           // A little tombstone beside the face: the lie says someone died.
+                           SmoothClosed(cr, {{-16, -4}, {-16, -44}, {0, -58}, {16, -44}, {16, -4}});
+                           InkGradient(cr, Hex(0xC4C0B8), Hex(0x8C8A84), -58, -4, 2.5);
+                         } else {
+                           // Pointing fingers of slander round the face.
+                           for (double x : {-12.0, 130.0}) {
+                             cairo_move_to(cr, x, cy - 30);
+                             cairo_line_to(cr, x + (x < 0 ? 14 : -14), cy - 20);
+                             Stroke(cr, kInk, 4);
+                           }
                          }
                        }};
   };
