@@ -170,6 +170,20 @@ Drawing DrawPagePicture(const PictureRequest& r, std::string* problem) {
     return d;
   }
   if (id == "empty_sprite") return Still(4, 4, 2, 2);
+  if (id == "ui_message_box") {
+    // A parchment panel for the page's messages and titles.
+    Drawing d = Still(512, 160, 256, 80);
+    cairo_t* cr = d.back().cr();
+    RoundRect(cr, -248, -72, 496, 144, 26);
+    InkGradient(cr, Hex(0xFBF3DF), Hex(0xEAD9B4), -72, 72, 4);
+    RoundRect(cr, -234, -60, 468, 120, 18);
+    Stroke(cr, Hex(0xC9A24E), 2.5);
+    for (double x : {-222.0, 222.0}) {
+      Star(cr, x, 0, 10, 4, 4);
+      Ink(cr, Hex(0xD8B56A), 1.5);
+    }
+    return d;
+  }
   if (id.starts_with("ui_")) {
     if (id == "ui_anchormarker") {
       Drawing d;
