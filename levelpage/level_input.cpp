@@ -239,8 +239,8 @@ InputResult LevelPage::UpdateInput(LevelState& level, const QuillhavenInput& inp
 
   // 3-4. The character and the tool under the pointer: the last that contains it.
   ActorHolder* hoveredActor = nullptr;
-  for (auto& h : level.actorHolders)
-    if (!h->place.fixedToFrame && Contains(GetActorHolderClickableBounds(*h), P)) hoveredActor = h.get();
+  for (ActorHolder* h : level.actorHolders)
+    if (!h->place.fixedToFrame && Contains(GetActorHolderClickableBounds(*h), P)) hoveredActor = h;
   ToolHolder* hoveredTool = nullptr;
   for (ToolHolder& t : level.toolHolders)
     if (t.grabRect.Contains({P.x, P.y})) hoveredTool = &t;
@@ -256,9 +256,8 @@ InputResult LevelPage::UpdateInput(LevelState& level, const QuillhavenInput& inp
       FrameContainer& container = level.frames[static_cast<std::size_t>(place.frame)].root;
       if (story && StorySetting(level, place.frame) == Setting::Graveyard &&
           story::Solver::CharacterInGrave(*story, place.frame) == place.id) {
-        // The stand-in draws no corpse in the grave; the grave's own picture is what fades.
         if (ActorHolder* grave = FindActorHolder(level, place.frame, ActorId::Grave))
-          CreateEraseActorAnimation(container, *grave->body, place);
+          CreateEraseActorAnimation(container, *grave->graveCorpse, place);
       } else if (!hoveredActor->spec.invisible) {
         CreateEraseActorAnimation(container, *hoveredActor->body, place);
       }
@@ -466,9 +465,9 @@ void LevelPage::DropCharacter(LevelState& level, const QuillhavenInput& input, i
     for (int t = hoveringFrame; t >= 0; --t) {
       if (!story::Solver::IsActive(*story, t, id) || StorySetting(level, t) != Setting::Dungeon) continue;
       if (ActorHolder* h = FindActorHolder(level, t, id))
-        QA::SetShakeAnimation(services_.animations, *h->holder, {0.03f, 0, 0}, 0.4f);
+        QA::SetShakeAnimation(services_.animations, *h->Object(), {0.03f, 0, 0}, 0.4f);
       if (ActorHolder* cage = FindActorHolder(level, t, ActorId::Cage))
-        QA::SetShakeAnimation(services_.animations, *cage->holder, {0.03f, 0, 0}, 0.4f);
+        QA::SetShakeAnimation(services_.animations, *cage->Object(), {0.03f, 0, 0}, 0.4f);
       EnqueueSound("cage_lever_closing");
       break;
     }

@@ -425,8 +425,8 @@ const story::Actor* LevelPage::FindActor(const LevelState& level, int frame, Act
 }
 
 ActorHolder* LevelPage::FindActorHolder(LevelState& level, int frame, ActorId id) {
-  for (auto& h : level.actorHolders)
-    if (h->place.frame == frame && h->place.id == id) return h.get();
+  for (ActorHolder* h : level.actorHolders)
+    if (h->place.frame == frame && h->place.id == id) return h;
   return nullptr;
 }
 
@@ -466,7 +466,7 @@ Bounds LevelPage::DraggedFrameBounds(const LevelState& level, const QuillhavenIn
 }
 
 Bounds LevelPage::GetActorHolderClickableBounds(const ActorHolder& holder) {
-  const Vector3 p = holder.holder->WorldPosition();
+  const Vector3 p = holder.Object()->WorldPosition();
   return {{p.x - 0.175f, p.y, 0}, {p.x + 0.175f, p.y + 0.43f, 0}};
 }
 
@@ -530,10 +530,10 @@ std::vector<LayoutPoint> LevelPage::LayoutPoints() const {
     const auto b = t.body->SpriteBounds();
     out.push_back({"tool." + name, b ? b->center() : t.root->WorldPosition()});
   }
-  for (const auto& h : L.actorHolders) {
+  for (const ActorHolder* h : L.actorHolders) {
     if (!story::IsCharacter(h->place.id)) continue;
     out.push_back({"actor" + std::to_string(h->place.frame) + "." + util::EnumName(h->place.id),
-                   h->holder->WorldPosition() + Vector3{0, 0.2f, 0}});
+                   h->Object()->WorldPosition() + Vector3{0, 0.2f, 0}});
   }
   return out;
 }

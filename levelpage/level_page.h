@@ -19,6 +19,7 @@
 #include "levelpage/level_page_host.h"
 #include "levelpage/level_state.h"
 #include "levelpage/message_box.h"
+#include "levels/language.h"
 #include "shell/book_services.h"
 #include "shell/page.h"
 
@@ -113,7 +114,11 @@ class LevelPage : public shell::Page {
   // after the recomputation (empty: the page plays only the single sounds above).
   std::function<void(LevelState&, const std::vector<InputEvent>&, const RecomputeStoryResult&)> soundScheduler;
   // A pasted "LEVEL:ARRANGEMENT": loads it, or says why not (nothing changes then).
-  std::optional<std::string> PasteArrangement(const std::string& text);
+  struct PasteRefusal {
+    levels::LocalText reason;
+    std::string detail;  // the level named, after the reason
+  };
+  std::optional<PasteRefusal> PasteArrangement(const std::string& text);
 
   // Page options of the template.
   bool supportsFrameDragging = true;
@@ -158,6 +163,7 @@ class LevelPage : public shell::Page {
 
   // Recompute helpers.
   void UpdateActorAnimations(LevelState& level, float dt);
+  presentation::ActorRendering Rendering(const LevelState& level) const;
   void ShowSpecialTitle(const std::string& text);
 
   shell::BookServices& services_;

@@ -85,7 +85,7 @@ RecomputeStoryResult LevelPage::RecomputeStory(LevelState& level, const Actor& l
     f.anchors.clear();
     f.arrows.clear();
   }
-  for (auto& h : level.actorHolders) h->holder->Destroy();
+  for (ActorHolder* h : level.actorHolders) h->Object()->Destroy();
   level.actorHolders.clear();
 
   // 3. Solve.
@@ -279,43 +279,57 @@ RecomputeStoryResult LevelPage::RecomputeStory(LevelState& level, const Actor& l
   const float b = services_.vars.dialogBalloonScale;
   presentation::AnimationOptions animationOptions;
   animationOptions.tunedForVideoRecording = video;
+  const presentation::ActorRendering rendering = Rendering(level);
   for (const Actor& a : story.actors) {
     if (a.anchor < 0 || a.frame < 0 || a.frame >= frameCount) continue;
     FrameInfo& info = level.frames[static_cast<std::size_t>(a.frame)];
+    // No marker for this slot (the setting's template is missing): nothing to stand on.
+    if (static_cast<std::size_t>(a.anchor) >= info.anchors.size()) continue;
+    const std::string name = util::EnumName(a.id) + "_" + std::to_string(a.frame);
     SceneObject* o = Instantiate(kActorHolderTemplate, *info.root.foreground);
-    if (!o) o = &info.root.foreground->AddChild("actor");
-    o->name = util::EnumName(a.id) + "_" + std::to_string(a.frame);
-    auto holder = std::make_unique<ActorHolder>(ActorHolder::Bind(*o));
-    ActorHolder& h = *holder;
-    level.actorHolders.push_back(std::move(holder));
-    h.place = a;
-    h.BodyContainer->localScale = {k, k, 1};
-    h.shadowsContainer->localScale = {k, k, 1};
-    h.shitOutsideSortGroupContainer->localScale = {k, k, 1};
-    h.BalloonContainer->localScale = {k * b, k * b, b};
-    if (static_cast<std::size_t>(a.anchor) < info.anchors.size()) {
-      o->SetWorldPosition(info.anchors[static_cast<std::size_t>(a.anchor)]->WorldPosition());
-    } else {
-      // No marker for this slot (the setting's template is missing): nothing to stand on.
-      o->SetActive(false);
+    ActorHolder* h = o ? ActorHolder::Attach(*o) : nullptr;
+    if (!h) {
+      if (o) o->Destroy();
+      h = &ActorHolder::Create(*info.root.foreground, name, 0, services_.zLayer.FrameActors);
     }
-    h.spec = presentation::Animations::GetActorAnimation(story, a.frame, a.id, pictureSource_, animationOptions);
+    h->Object()->name = name;
+    level.actorHolders.push_back(h);
+    h->place = a;
+    h->BodyContainer->localScale = {k, k, 1};
+    h->shadowsContainer->localScale = {k, k, 1};
+    h->shitOutsideSortGroupContainer->localScale = {k, k, 1};
+    h->BalloonContainer->localScale = {k * b, k * b, b};
+    h->Object()->SetWorldPosition(info.anchors[static_cast<std::size_t>(a.anchor)]->WorldPosition());
     bool changed = false;
     if (lastInteractiveFrame >= 0 && a.frame >= lastInteractiveFrame) {
       const story::ExpressionInfo* now = ExpressionOf(story.expressions, a.id, a.frame);
       const story::ExpressionInfo* before = ExpressionOf(oldExpressions, a.id, a.frame);
       changed = !(now && before && now->Equals(*before));
     }
-    h.anim.PlayOnce(services_.vars.actorFPS, h.spec.totalFrames);
-    if (!animateEverythingPartyParty && !changed) h.anim.SkipToEnd();
+    const bool animate = animateEverythingPartyParty || changed;
     if (a.id == ActorId::Cage) {
-      // The bars rest where the cage's state leaves them.
-      const story::CageState cage = story::Solver::GetCageState(story, a.frame);
-      if (cage == story::CageState::Closed || cage == story::CageState::Closing) h.root->localPosition = {0, 0.1f, 0};
+      // The bars go up or down over four pictures, or rest where the cage's state leaves them.
+      const Vector3 down{0, 0, 0}, up{0, 0.1f, 0};
+      switch (story::Solver::GetCageState(story, a.frame)) {
+        case story::CageState::Closed: h->root->localPosition = up; break;
+        case story::CageState::Opening:
+          h->root->localPosition = up;
+          h->movementSource = up, h->movementTarget = down;
+          h->movementAnim.PlayOnce(services_.vars.actorFPS, 4);
+          break;
+        case story::CageState::Closing:
+          h->movementSource = down, h->movementTarget = up;
+          h->movementAnim.PlayOnce(services_.vars.actorFPS, 4);
+          break;
+        default: break;
+      }
+      if (!animate) h->movementAnim.SkipToEnd();
     }
-    UpdateActorAnimationFrame(h, services_.pictures);
+    presentation::ShowActorSpec(
+        *h, presentation::Animations::GetActorAnimation(story, a.frame, a.id, pictureSource_, animationOptions), animate,
+        rendering);
     if (a.id == lastDroppedActor.id && a.frame == lastDroppedActor.frame && a.id != ActorId::None)
-      StartActorDropAnimation(*h.holder);
+      StartActorDropAnimation(*h->Object());
   }
 
   // 11.
@@ -402,33 +416,22 @@ void LevelPage::UpdateSecretGoals(LevelState& level, bool play) {
 
 // ---- Actors, every frame ----------------------------------------------------------------------------
 
-void LevelPage::UpdateActorAnimations(LevelState& level, float dt) {
-  const DraggedTool& drag = level.draggedTool;
-  for (auto& holder : level.actorHolders) {
-    ActorHolder& h = *holder;
-    if (h.spec.invisible) {
-      h.holder->SetActive(false);
-      continue;
-    }
-    if (static_cast<std::size_t>(h.place.anchor) < level.frames[static_cast<std::size_t>(h.place.frame)].anchors.size())
-      h.holder->SetActive(true);
-    const bool frameDrag = drag.actorId != ActorId::None && drag.actorSource.frame == h.place.frame;
-    const bool ownDrag = frameDrag && drag.actorSource.id == h.place.id;
-    if (h.anim.IsFinished() && !h.spec.loopAnimationId.empty()) {
-      h.spec.body.anim = h.spec.loopAnimationId;
-      h.spec.totalFrames = services_.pictures.GetFrames(h.spec.loopAnimationId)->size() > 0
-                               ? static_cast<int>(services_.pictures.GetFrames(h.spec.loopAnimationId)->size())
-                               : 0;
-      h.anim.Loop(services_.vars.actorFPS, h.spec.totalFrames);
-      UpdateActorAnimationFrame(h, services_.pictures);
-    }
-    if (h.anim.Update(dt)) {
-      if (frameDrag) h.anim.SkipToEnd();
-      UpdateActorAnimationFrame(h, services_.pictures);
-    }
-    // The one picked up leaves a faded figure behind.
-    h.body->sprite->material.SetFloat("_Erase", ownDrag ? services_.vars.draggedActorShadowRatio : 0.0f);
+presentation::ActorRendering LevelPage::Rendering(const LevelState& level) const {
+  presentation::ActorRendering r{pictureSource_};
+  r.story = level.story.get();
+  r.actorFPS = services_.vars.actorFPS;
+  r.draggedActorShadowRatio = services_.vars.draggedActorShadowRatio;
+  r.pixelsPerUnit = services_.pictures.defaultPixelsPerUnit;
+  r.showExpressionLabels = host_.ShowExpressionLabels();
+  if (level.draggedTool.actorId != ActorId::None) {
+    r.draggedId = level.draggedTool.actorSource.id;
+    r.draggedFromFrame = level.draggedTool.actorSource.frame;
   }
+  return r;
+}
+
+void LevelPage::UpdateActorAnimations(LevelState& level, float dt) {
+  presentation::UpdateActorAnimations(level.actorHolders, Rendering(level), dt);
 }
 
 // ---- The driver ------------------------------------------------------------------------------------
@@ -586,32 +589,30 @@ void LevelPage::StepCopyPaste(FrameWork& w) {
   if (!w.input->pressedPaste) return;
   const std::string text = host_.GetClipboard();
   if (const auto refusal = PasteArrangement(text)) {
-    platform::LogWarning("paste refused (" + *refusal + "): " + text.substr(0, 200));
-    StartMessageFloating(*refusal, messageBox_.root->Parent() ? Vector3{0, 0.55f, 0} : Vector3{});
+    platform::LogWarning("paste refused (" + std::string(refusal->reason.en) + refusal->detail + "): " + text.substr(0, 200));
+    StartMessageFloating(std::string(refusal->reason.In(services_.language)) + refusal->detail, Vector3{0, 0.55f, 0});
   }
 }
 
-std::optional<std::string> LevelPage::PasteArrangement(const std::string& text) {
+std::optional<LevelPage::PasteRefusal> LevelPage::PasteArrangement(const std::string& text) {
   static constexpr levels::LocalText kNotAnArrangement{"这不是一个故事的排列", "This is not an arrangement"};
   static constexpr levels::LocalText kNoLevel{"没有这一关：", "No level is called "};
   static constexpr levels::LocalText kDoesNotFit{"这个排列不适合这一关：", "This arrangement does not fit "};
-  const levels::Language lang = services_.language;
   const auto pieces = util::Split(text, ":");
-  if (pieces.size() != 2) return std::string(kNotAnArrangement.In(lang));
+  if (pieces.size() != 2) return PasteRefusal{kNotAnArrangement, ""};
   const LevelID id = util::ParseEnum(pieces[0], LevelID::Invalid);
   const levels::LevelSpec* spec = util::EnumNameView(id) == pieces[0] ? levels::Campaign::Find(id) : nullptr;
-  if (!spec) return std::string(kNoLevel.In(lang)) + std::string(pieces[0]);
+  if (!spec) return PasteRefusal{kNoLevel, std::string(pieces[0])};
   StoryConfig parsed;
   try {
     parsed = StoryConfig::FromText(pieces[1]);
   } catch (const story::StoryTextError&) {
-    return std::string(kNotAnArrangement.In(lang));
+    return PasteRefusal{kNotAnArrangement, ""};
   }
   StoryConfig sanitized = parsed;
   sanitized.Sanitize(spec);
   // Sanitize repairs quietly; a paste that needed repairs was meant for something else.
-  if (StoryConfig(sanitized).ToText() != StoryConfig(parsed).ToText())
-    return std::string(kDoesNotFit.In(lang)) + util::EnumName(id);
+  if (StoryConfig(sanitized).ToText() != StoryConfig(parsed).ToText()) return PasteRefusal{kDoesNotFit, util::EnumName(id)};
   LoadLevel(id, sanitized);
   return std::nullopt;
 }

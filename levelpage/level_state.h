@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "animation/game_animation.h"
-#include "levelpage/actor_stand_in.h"
 #include "levelpage/goal_panels.h"
 #include "levels/level_spec.h"
 #include "platform/scene.h"
+#include "presentation/actor_holder.h"
 #include "story/records.h"
 #include "story/vocabulary.h"
 #include "util/geometry.h"
@@ -25,6 +25,7 @@
 namespace qh::levelpage {
 
 using platform::SceneObject;
+using presentation::ActorHolder;
 using story::ActorId;
 using story::InputEventType;
 using story::Setting;
@@ -204,7 +205,7 @@ struct LevelState {
   std::vector<FrameInfo> frames;
   std::vector<ToolboxItem> toolbox;
   std::vector<ToolHolder> toolHolders;
-  std::vector<std::unique_ptr<ActorHolder>> actorHolders;
+  std::vector<ActorHolder*> actorHolders;  // components of objects under the frames
   std::vector<GoalPanel> mainGoalPanels;
   std::vector<GoalPanel> secretGoalPanels;
   std::vector<ObjectWatch> floatingAnimations;  // objects whose GameAnimation destroys them

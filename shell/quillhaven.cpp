@@ -601,7 +601,9 @@ void Quillhaven::Render() {
   if (progressNoticeSeconds > 0) {
     const float ww = static_cast<float>(Display::WindowWidth()), wh = static_cast<float>(Display::WindowHeight());
     const int size = std::max(12, static_cast<int>(wh / 32));
-    const std::string notice = "Progress is not being saved: the data folder cannot be written";
+    static constexpr levels::LocalText kNotSaved{"进度没有保存：数据文件夹无法写入",
+                                                 "Progress is not being saved: the data folder cannot be written"};
+    const std::string notice(kNotSaved.In(services.language));
     const Vector2 m = platform::Text::Measure(notice, size);
     Display::FillRect({(ww - m.x) / 2 - 12, wh * 0.04f, m.x + 24, m.y + 12}, {0.2f, 0.05f, 0.03f, 0.85f});
     platform::Text::DrawCentered(notice, size, {ww / 2, wh * 0.04f + 6 + m.y / 2}, {1, 0.93f, 0.8f, 1});

@@ -19,7 +19,7 @@ struct TweakableVariables {
   float distanceToDeleteGrabbedFrame = 0.2f;  // page units a frame must be dragged off to clear it
   float dissolveDuration = 2;            // seconds
   float actorScale3 = 1.03f;             // actor scale on strips of up to three frames
-  float actorScale6 = 2.75f;             // actor scale on strips of up to six frames
+  float actorScale6 = 0.82f;             // actor scale on strips of up to six frames, whose cells are 0.8 as tall
   float mainGoalScale3 = 2.7f;
   float mainGoalScale6 = 2.1f;
   float secretGoalScale3 = 1.7f;

@@ -1,0 +1,238 @@
+// A level played through the real program, as a player's mouse would: the pointer moves, the
+// button goes down on a toolbox item or a frame's grip and up over a frame, at the window pixels
+// the page itself reports (--layout-out). QH_E2E_SHOTS names a folder to keep the screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/display.h"
+#include "support/game_run.h"
+
+namespace qh::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using qh::testing::GameRun;
+
+struct Pixel {
+  float x = 0, y = 0;
+};
+
+class LevelPageRun : public ::testing::Test {
+ protected:
+  static constexpr const char* kWindow = "--windowed --size 1280x720 --fixed-step";
+
+  GameRun Run(const std::string& arguments, const std::string& dataDir = "") const {
+    return runner_.Run(std::string(kWindow) + " " + arguments, dataDir);
+  }
+  std::string Temp(const std::string& name) const { return runner_.Temp(name); }
+
+  // The page's points as the last run wrote them.
+  std::map<std::string, Pixel> ReadLayout(const std::string& file) const {
+    std::map<std::string, Pixel> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      std::string name;
+      Pixel p;
+      if (words >> name >> p.x >> p.y) out[name] = p;
+    }
+    return out;
+  }
+
+  // A script of drags and clicks, a few frames apart, as a hand would make them.
+  class Script {
+   public:
+    explicit Script(std::map<std::string, Pixel> layout) : layout_(std::move(layout)) {}
+    Pixel At(const std::string& name) const {
+      const auto it = layout_.find(name);
+      if (it == layout_.end()) {
+        ADD_FAILURE() << "the page reported no point " << name;
+        return {};
+      }
+      return it->second;
+    }
+    Script& Drag(const std::string& from, const std::string& to) {
+      const Pixel a = At(from), b = At(to);
+      Line(frame_, "move", a);
+      Line(frame_ + 2, "down");
+      for (int k = 1; k <= 4; ++k) {
+        const float t = static_cast<float>(k) / 4;
+        Line(frame_ + 2 + k, "move", Pixel{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      }
+      Line(frame_ + 8, "up");
+      frame_ += 14;
+      return *this;
+    }
+    Script& RightClick(const std::string& on) {
+      Line(frame_, "move", At(on));
+      Line(frame_ + 2, "rdown");
+      Line(frame_ + 3, "rup");
+      frame_ += 8;
+      return *this;
+    }
+    Script& Paste(const std::string& clipboard) {
+      text_ << frame_ << " clip " << clipboard << "\n";
+      text_ << frame_ + 1 << " key LeftControl\n" << frame_ + 1 << " key V\n";
+      frame_ += 6;
+      return *this;
+    }
+    int Frames() const { return frame_ + 10; }
+    std::string Write(const std::string& file) const {
+      std::ofstream(file) << text_.str();
+      return file;
+    }
+
+   private:
+    void Line(int frame, const char* verb, std::optional<Pixel> p = std::nullopt) {
+      text_ << frame << " " << verb;
+      if (p) text_ << " " << p->x << " " << p->y;
+      text_ << "\n";
+    }
+    std::map<std::string, Pixel> layout_;
+    std::ostringstream text_;
+    int frame_ = 10;
+  };
+
+  std::string SaveGame(const std::string& dataDir) const {
+    std::ifstream in(fs::path(dataDir) / "prefs" / "SaveGame");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void KeepShot(const std::string& shot) const {
+    if (const char* keep = std::getenv("QH_E2E_SHOTS")) {
+      std::error_code ec;
+      fs::create_directories(keep, ec);
+      fs::copy_file(shot, fs::path(keep) / fs::path(shot).filename(), fs::copy_options::overwrite_existing, ec);
+    }
+  }
+  // Opens the level for a few frames: its layout, and a picture of the page before play.
+  std::map<std::string, Pixel> Open(const std::string& level, const std::string& data, const std::string& extra = "") {
+    const std::string shot = Temp(level + "_before.png");
+    const GameRun run = Run("--level " + level + " " + extra + " --frames 5 --layout-out " + Temp("layout.txt") +
+                                " --screenshot " + shot,
+                            data);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    KeepShot(shot);
+    return ReadLayout(Temp("layout.txt"));
+  }
+
+  qh::testing::GameRunner runner_;
+};
+
+TEST_F(LevelPageRun, TheFirstLoveIsSolvedWithTheMouseAndUndoneWithARightClick) {
+  const std::string data = Temp("data");
+  Script solve(Open("Demo_FirstLove", data));
+  solve.Drag("tool.Romeo", "frame0.anchor0").Drag("tool.Romeo", "frame1.anchor0").Drag("tool.Juliet", "frame1.anchor1");
+  const std::string solved = Temp("Demo_FirstLove_solved.png");
+  GameRun run = Run("--level Demo_FirstLove --frames " + std::to_string(solve.Frames()) + " --input-script " +
+                        solve.Write(Temp("solve.txt")) + " --layout-out " + Temp("layout.txt") + " --screenshot " + solved,
+                    data);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  KeepShot(solved);
+  EXPECT_NE(run.output.find("Demo_FirstLove: goals reached: main"), std::string::npos) << run.output;
+  const std::string solution = "Solitude,Marriage|Romeo,0,0|Romeo,1,0|Juliet,1,1";
+  EXPECT_NE(SaveGame(data).find("Demo_FirstLove:main:" + solution), std::string::npos) << SaveGame(data);
+  EXPECT_NE(SaveGame(data).find("Demo_FirstLove:current:" + solution), std::string::npos);
+
+  // Next time the page opens on the story as it was left; a right click takes Juliet out.
+  Script erase(ReadLayout(Temp("layout.txt")));
+  erase.RightClick("actor1.Juliet");
+  const std::string erased = Temp("Demo_FirstLove_erased.png");
+  run = Run("--level Demo_FirstLove --frames " + std::to_string(erase.Frames()) + " --input-script " +
+                erase.Write(Temp("erase.txt")) + " --screenshot " + erased,
+            data);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  KeepShot(erased);
+  const auto reached = run.output.find("Demo_FirstLove: goals reached: main");
+  ASSERT_NE(reached, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Demo_FirstLove: goals reached: none", reached), std::string::npos) << run.output;
+  EXPECT_NE(SaveGame(data).find("Demo_FirstLove:current:Solitude,Marriage|Romeo,0,0|Romeo,1,0\n"), std::string::npos)
+      << SaveGame(data);
+  // The solution found stays found.
+  EXPECT_NE(SaveGame(data).find("Demo_FirstLove:main:" + solution), std::string::npos);
+  // The pictures differ where Juliet stood.
+  const auto a = platform::ReadPNGFile(solved), b = platform::ReadPNGFile(erased);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a->rgba, b->rgba);
+}
+
+TEST_F(LevelPageRun, APastedTextThatIsNoArrangementChangesNothing) {
+  const std::string data = Temp("data");
+  Script script(Open("Demo_FirstLove", data, "--arrangement 'Solitude,Marriage|Romeo,0,0'"));
+  const std::string before = SaveGame(data);
+  ASSERT_NE(before.find("Demo_FirstLove:current:Solitude,Marriage|Romeo,0,0"), std::string::npos) << before;
+  script.Paste("Demo_FirstLove:Solitude,Marriage|Juliet,one,1").Paste("Nowhere:Solitude,Marriage").Paste("hello");
+  const std::string shot = Temp("Demo_FirstLove_pasted.png");
+  const GameRun run = Run("--level Demo_FirstLove --frames " + std::to_string(script.Frames()) + " --input-script " +
+                              script.Write(Temp("paste.txt")) + " --screenshot " + shot,
+                          data);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  KeepShot(shot);
+  EXPECT_NE(run.output.find("paste refused (This is not an arrangement): Demo_FirstLove:Solitude,Marriage|Juliet,one,1"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("paste refused (No level is called Nowhere)"), std::string::npos);
+  EXPECT_NE(run.output.find("paste refused (This is not an arrangement): hello"), std::string::npos);
+  EXPECT_EQ(SaveGame(data), before);
+}
+
+TEST_F(LevelPageRun, OnASixFrameLevelAFrameDraggedByItsGripChangesPlaces) {
+  const std::string data = Temp("data");
+  const std::string start = "Envy:Marriage,Study,Empty,Empty,Empty,Empty|Edgar,0,0|Ligeia,0,1|Eleonora,1,0";
+  Script script(Open("Envy", data, "--arrangement '" + start + "'"));
+  script.Drag("frame0.grip", "frame4.grip");
+  const std::string shot = Temp("Envy_swapped.png");
+  const GameRun run = Run("--level Envy --frames " + std::to_string(script.Frames()) + " --input-script " +
+                              script.Write(Temp("swap.txt")) + " --screenshot " + shot,
+                          data);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  KeepShot(shot);
+  EXPECT_NE(SaveGame(data).find("Envy:current:Empty,Study,Empty,Empty,Marriage,Empty|Eleonora,1,0|Edgar,4,0|Ligeia,4,1"),
+            std::string::npos)
+      << SaveGame(data);
+}
+
+TEST_F(LevelPageRun, ProgressThatCannotBeWrittenIsToldAndPlayGoesOn) {
+  // A data folder below a plain file can never be made, even for root.
+  std::ofstream(Temp("file")) << "not a folder";
+  const std::string data = Temp("file") + "/data";
+  const std::string shot = Temp("not_saved.png");
+  const GameRun run = Run("--level Demo_FirstLove --frames 20 --screenshot " + shot, data);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  KeepShot(shot);
+  EXPECT_NE(run.output.find("progress cannot be saved in " + data + "/prefs"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("SaveGame: progress could not be written"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("20 frames"), std::string::npos);
+}
+
+TEST_F(LevelPageRun, StartOptionsAreCheckedBeforeTheBookOpens) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--level Nowhere", "--level: no level is called Nowhere"},
+      {"--arrangement 'Envy:Marriage' --level Demo_FirstLove", "--arrangement is for Envy, not for --level Demo_FirstLove"},
+      {"--arrangement 'Solitude,Marriage'", "--arrangement needs --level or a 'LEVEL:' prefix"},
+      {"--level Demo_FirstLove --arrangement 'Solitude,Marriage|Romeo,x,0'", "--arrangement: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const GameRun run = Run(std::string(c.arguments) + " --frames 2");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+  const GameRun help = Run("--help");
+  for (const char* option : {"--level ID", "--arrangement TEXT", "--layout-out FILE"})
+    EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace qh::shell
