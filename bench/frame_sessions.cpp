@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -57,6 +58,37 @@ constexpr const char* kOpen =
     "132 down\n"
     "133 up\n";
 
+// The busiest page: six frames, every slot taken, then fifty drops of characters from the
+// toolbox into the frames, each setting off the animations of a new story.
+constexpr const char* kBusyLevel = "Envy";
+constexpr const char* kBusyArrangement =
+    "Envy:Marriage,Study,Poison,Marriage,Study,Poison|Edgar,0,0|Ligeia,0,1|Eleonora,1,0|Edgar,1,1|Ligeia,2,0|"
+    "Edgar,2,1|Eleonora,3,0|Ligeia,3,1|Edgar,4,0|Eleonora,4,1|Ligeia,5,0|Eleonora,5,1";
+constexpr int kDrops = 50, kFramesPerDrop = 12, kFirstDrop = 30;
+
+using Layout = std::map<std::string, std::pair<double, double>>;
+
+// Drags from a tool to an anchor, a few frames each, round the toolbox and the frames.
+std::string BusyScript(const Layout& layout) {
+  const char* tools[] = {"tool.Edgar", "tool.Eleonora", "tool.Ligeia"};
+  std::ostringstream out;
+  for (int d = 0; d < kDrops; ++d) {
+    const auto from = layout.find(tools[d % 3]);
+    const auto to = layout.find("frame" + std::to_string(d % 6) + ".anchor" + std::to_string((d / 6) % 2));
+    if (from == layout.end() || to == layout.end()) return {};
+    const int f = kFirstDrop + d * kFramesPerDrop;
+    out << f << " move " << static_cast<int>(from->second.first) << ' ' << static_cast<int>(from->second.second) << '\n'
+        << f + 1 << " down\n";
+    for (int step = 1; step <= 4; ++step) {
+      const double t = step / 4.0;
+      out << f + 1 + step << " move " << static_cast<int>(from->second.first + (to->second.first - from->second.first) * t)
+          << ' ' << static_cast<int>(from->second.second + (to->second.second - from->second.second) * t) << '\n';
+    }
+    out << f + 6 << " up\n";
+  }
+  return out.str();
+}
+
 std::vector<Session> Sessions(const std::string& levelArguments) {
   std::vector<Session> s = {
       {"book arriving", "", 130, 1, false, {}},
@@ -66,12 +98,9 @@ std::vector<Session> Sessions(const std::string& levelArguments) {
       {"page flip", std::string(kOpen) + "280 move 1030 484\n281 down\n282 up\n", 400, 281, false, {}},
       {"still book, real time", "", 360, 180, true, {}},
   };
-  if (!levelArguments.empty()) {
-    Session busy{"busy level page", "", 420, 60, false, {}};
-    std::istringstream words(levelArguments);
-    for (std::string w; words >> w;) busy.extra.push_back(w);
-    s.push_back(busy);
-  }
+  if (!levelArguments.empty())
+    s.push_back({"busy level page", levelArguments, kFirstDrop + kDrops * kFramesPerDrop + 30, kFirstDrop, false,
+                 {"--level", kBusyLevel, "--arrangement", kBusyArrangement}});
   return s;
 }
 
@@ -193,18 +222,39 @@ std::optional<Options> Parse(int argc, char** argv) {
   return o;
 }
 
-// Whether the game takes a level and an arrangement on its command line yet.
-std::string BusyLevelArguments(const std::string& game) {
-  const std::string command = game + " --help 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return {};
-  std::string help;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) help += buf;
-  pclose(p);
-  if (help.find("--level") == std::string::npos || help.find("--arrangement") == std::string::npos) return {};
-  const char* busy = std::getenv("QH_BUSY_LEVEL");
-  return busy ? busy : "";
+// The busy page's script, made from where the game says its tools and anchors lie in a window
+// of this size; empty when the game cannot say (a game without level pages on its command line).
+std::string BusyLevelScript(const Options& o, const fs::path& dir) {
+  fs::create_directories(dir);
+  const fs::path layoutPath = dir / "layout.txt";
+  const std::string command = o.game + " --windowed --fixed-step --frames 3 --renderer software --size " +
+                              std::to_string(o.width) + "x" + std::to_string(o.height) + " --data-dir " +
+                              (dir / "data").string() + " --level " + kBusyLevel + " --arrangement '" + kBusyArrangement +
+                              "' --layout-out " + layoutPath.string() + " >" + (dir / "layout-output.txt").string() + " 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  Layout layout;
+  std::ifstream in(layoutPath);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name;
+    double x = 0, y = 0;
+    if (line.empty() || line[0] == '#' || !(words >> name >> x >> y)) continue;
+    layout[name] = {x, y};
+  }
+  // The script is in the window's own pixels already: undo the scaling every script gets.
+  std::string script = BusyScript(layout);
+  std::istringstream lines(script);
+  std::ostringstream unscaled;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string frame, verb;
+    double x = 0, y = 0;
+    if (words >> frame >> verb && verb == "move" && words >> x >> y)
+      unscaled << frame << " move " << x * 1280.0 / o.width << ' ' << y * 720.0 / o.height << '\n';
+    else
+      unscaled << line << '\n';
+  }
+  return unscaled.str();
 }
 
 }  // namespace
@@ -230,7 +280,7 @@ int main(int argc, char** argv) {
               "fps", "drawn", "peak MB");
   int failures = 0;
   std::vector<double> starts;
-  const std::string busy = BusyLevelArguments(options->game);
+  const std::string busy = BusyLevelScript(*options, root / "layout");
   for (const Session& session : Sessions(busy)) {
     if (!options->only.empty() && session.name.find(options->only) == std::string::npos) continue;
     const fs::path dir = root / session.name;
@@ -271,7 +321,7 @@ int main(int argc, char** argv) {
     std::printf("start-up to the first frame shown: median %.0f ms, worst %.0f ms\n", starts[starts.size() / 2],
                 starts.back());
   }
-  if (busy.empty()) std::printf("busy level page: not measured (set QH_BUSY_LEVEL to \"--level ID --arrangement TEXT\")\n");
+  if (busy.empty()) std::printf("busy level page: not measured (the game told no layout of its level page)\n");
   if (options->keep.empty()) fs::remove_all(root);
   return failures == 0 ? 0 : 1;
 }

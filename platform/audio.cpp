@@ -72,6 +72,10 @@ AudioClip AudioClip::Load(const std::string& resourcePath) {
       LogWarning("audio clip " + resourcePath + " unreadable: " + Mix_GetError());
       return clip;
     }
+    // The mixer converts a clip in a buffer many times its size and keeps all of it: give back
+    // what the clip does not use (tens of megabytes over the whole catalogue).
+    if (impl->chunk->allocated && impl->chunk->alen > 0)
+      if (void* tight = SDL_realloc(impl->chunk->abuf, impl->chunk->alen)) impl->chunk->abuf = static_cast<Uint8*>(tight);
     const AudioState& s = State();
     const int bytesPerFrame = (SDL_AUDIO_BITSIZE(s.format) / 8) * s.channels;
     impl->seconds = static_cast<float>(impl->chunk->alen) / static_cast<float>(bytesPerFrame * s.frequency);
