@@ -22,6 +22,13 @@ if(QH_SCENE_SOURCES)
     set_target_properties(quillhaven PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/apps)
     # Scripted sessions of the game itself, timed frame by frame.
     if(QH_BENCH)
+      # A drop on the level page, the page alone (no book, no window).
+      add_executable(level_page_bench bench/scene/level_page_bench.cpp)
+      target_link_libraries(level_page_bench PRIVATE quillhaven_scene quillhaven_test_support benchmark::benchmark
+        benchmark::benchmark_main)
+      target_compile_definitions(level_page_bench PRIVATE QH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      set_target_properties(level_page_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+      add_dependencies(level_page_bench quillhaven_scenes)
       add_executable(frame_sessions bench/frame_sessions.cpp)
       target_compile_definitions(frame_sessions PRIVATE QH_GAME_PROGRAM="$<TARGET_FILE:quillhaven>")
       add_dependencies(frame_sessions quillhaven)

@@ -10,6 +10,7 @@
 #include "levels/campaign.h"
 #include "platform/display.h"
 #include "platform/resources.h"
+#include "support/fake_level_host.h"
 #include "support/log_capture.h"
 
 namespace qh::levelpage {
@@ -18,49 +19,7 @@ namespace {
 using story::LevelID;
 using story::StoryConfig;
 
-class FakeHost : public LevelPageHost {
- public:
-  GameState state = GameState::OpenOnPage;
-  shell::ScreenMetrics metrics{{-1.692f, -1, 3.384f, 2}, {1218, 720}, true};
-  Savegame progress;
-  std::optional<StoryConfig> arrangement;
-  std::string clipboard;
-  int writes = 0;
-  bool ghost = false;
-  std::vector<platform::Key> keysDown;
-  presentation::AnimationLoader* pictures = nullptr;
-
-  GameState State() const override { return state; }
-  const shell::ScreenMetrics& Metrics() const override { return metrics; }
-  void SetCursor(CursorType) override {}
-  std::shared_ptr<const platform::Sprite> GetSprite(const std::string& id) override {
-    const auto frames = pictures->GetFrames(id, true);
-    return frames->empty() ? nullptr : frames->back().sprite;
-  }
-  bool TunedForVideoRecording() const override { return false; }
-  bool AllowFrameDraggingEverywhere() const override { return false; }
-  bool ShowExpressionLabels() const override { return false; }
-  bool IsDevelopmentBuild() const override { return false; }
-  bool CurrentPageIsWherePlayerIsAt() const override { return true; }
-  bool KeyDown(platform::Key key) const override {
-    return std::find(keysDown.begin(), keysDown.end(), key) != keysDown.end();
-  }
-  StoryConfig ArrangementToShow(LevelID id) override {
-    if (arrangement) return *arrangement;
-    return StoryConfig::FromSpec(*levels::Campaign::Find(id));
-  }
-  Savegame& SaveData() override { return progress; }
-  void WriteProgress() override { ++writes; }
-  bool IsJesterEnabledForLevel(LevelID) const override { return progress.secretsUnlocked; }
-  bool IsLevelSolvedMainGoals(LevelID id) const override { return shell::IsLevelSolvedMainGoals(progress, id); }
-  bool IsLevelSolvedSecrets(LevelID id) const override { return shell::IsLevelSolvedSecrets(progress, id); }
-  bool HasEverSolvedASecretLevel() const override { return false; }
-  void GrantAchievement(Achievement) override {}
-  void NotifyAdvertising(const std::string&) override {}
-  bool& HasEverSeenAGhost() override { return ghost; }
-  std::string GetClipboard() override { return clipboard; }
-  void SetClipboard(const std::string& text) override { clipboard = text; }
-};
+using qh::testing::FakeLevelHost;
 
 class LevelPageTest : public ::testing::Test {
  public:
@@ -141,7 +100,7 @@ class LevelPageTest : public ::testing::Test {
     return out;
   }
 
-  FakeHost host;
+  FakeLevelHost host;
   shell::BookServices services;
   platform::SceneObject root{"page scene"};
   std::unique_ptr<LevelPage> page;
