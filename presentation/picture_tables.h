@@ -155,7 +155,8 @@ std::span<const std::string_view> LayoutFallbacks();
   X(hud_jester_active) X(fx_erase) X(toolbox_adam_regular) X(dialog_balloon) X(thought_balloon) \
   X(trumpets) X(trumpets_wide) X(trumpets_throne) X(trumpets_throne_wide) X(dialog_insult)              \
   X(dialog_insult_both) X(dialog_insult_left) X(dialog_insult_right) X(dialog_parenthood) X(ui_mouse) \
-  X(ui_hand) X(ui_hand_close) X(ui_hand_button) X(pupil_vampire) X(ui_message_box)
+  X(ui_hand) X(ui_hand_close) X(ui_hand_button) X(pupil_vampire) X(ui_message_box)   \
+  X(secret_decorator_left)
 #define QH_FIXED_PICTURE_NAME_(name) #name,
 inline constexpr std::string_view kFixedPictures[] = {QH_FIXED_PICTURES(QH_FIXED_PICTURE_NAME_)};
 #undef QH_FIXED_PICTURE_NAME_

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "levels/campaign.h"
 #include "presentation/animations.h"
 #include "presentation/picture_catalogue.h"
+#include "presentation/scene_template.h"
 #include "support/arrangement_draw.h"
 #include "support/asset_tree_pictures.h"
 #include "levels/solution_finder.h"
@@ -71,6 +74,31 @@ TEST(PictureCoverage, EveryCataloguedPictureIsInTheAssetTree) {
   EXPECT_GT(checked, 1000);
   for (const char* id : {"error_sprite", "empty_sprite", "pupil_vampire", "toolbox_adam_regular", "grip_icon"})
     EXPECT_TRUE(pictures.HasFrames(id)) << id;
+}
+
+// The page's own templates name pictures too.
+TEST(PictureCoverage, EveryPictureTheSceneTemplatesNameIsDrawn) {
+  const AssetTreePictures pictures(SpritesFolder());
+  std::set<std::string> catalogued;
+  for (const PictureRequest& r : Catalogue()) catalogued.insert(r.id);
+  int named = 0;
+  std::function<void(const TemplateNode&, const std::string&)> walk = [&](const TemplateNode& node, const std::string& file) {
+    if (node.sprite && !node.sprite->picture.empty()) {
+      ++named;
+      EXPECT_TRUE(catalogued.count(node.sprite->picture)) << file << " names " << node.sprite->picture;
+      EXPECT_TRUE(pictures.HasFrames(node.sprite->picture)) << file << " names " << node.sprite->picture;
+    }
+    for (const TemplateNode& child : node.children) walk(child, file);
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QH_SOURCE_DIR) / "scenes")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto parsed = ParseSceneTemplate(text, entry.path().string());
+    ASSERT_TRUE(parsed) << entry.path();
+    walk(parsed->root, entry.path().filename().string());
+  }
+  EXPECT_GT(named, 0);
 }
 
 TEST(PictureCoverage, NoFrameOfAnyLevelFallsBackToTheErrorPicture) {

@@ -4,40 +4,24 @@
 
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/display.h"
-#include "support/temp_dir.h"
+#include "support/game_run.h"
 
 namespace qh::presentation {
 namespace {
 
-struct RenderRun {
-  int exitCode = -1;
-  std::string output;
-};
-
 class RenderCommand : public ::testing::Test {
  protected:
-  RenderRun Render(const std::string& arguments) const {
-    const std::string log = (scratch_ / "log.txt").string();
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 " + std::string(QH_BINARY_DIR) +
-                                "/apps/quillhaven-render " + arguments + " >" + log + " 2>&1";
-    RenderRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
-  }
-  std::string Temp(const std::string& name) const { return (scratch_ / name).string(); }
-  testing::TempDir scratch_;
+  testing::GameRun Render(const std::string& arguments) const { return runner_.RunProgram("quillhaven-render", arguments); }
+  std::string Temp(const std::string& name) const { return runner_.Temp(name); }
+  testing::GameRunner runner_;
 };
 
 TEST_F(RenderCommand, DrawsTheSolvedStripAndSaysWhyEachPictureWasChosen) {
-  const RenderRun run = Render("Demo_FirstLove 'Solitude,Marriage|Romeo,0,0|Romeo,1,0|Juliet,1,1' " + Temp("love.png"));
+  const testing::GameRun run = Render("Demo_FirstLove 'Solitude,Marriage|Romeo,0,0|Romeo,1,0|Juliet,1,1' " + Temp("love.png"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto image = platform::ReadPNGFile(Temp("love.png"));
   ASSERT_TRUE(image);
@@ -78,7 +62,7 @@ TEST_F(RenderCommand, RefusesWhatItCannotDraw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RenderRun run = Render(c.arguments);
+    const testing::GameRun run = Render(c.arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }

@@ -20,11 +20,14 @@ class GameRunner {
   // Runs the program with `arguments` after "--data-dir" (the folder's own "data" unless
   // `dataDir` says otherwise), stdout and stderr together.
   GameRun Run(const std::string& arguments, const std::string& dataDir = "") const {
+    return RunProgram("quillhaven", "--data-dir " + (dataDir.empty() ? Temp("data") : dataDir) + " " + arguments);
+  }
+  // Any program of the build's apps/ folder, headless.
+  GameRun RunProgram(const std::string& program, const std::string& arguments) const {
     const std::string log = Temp("output.txt");
     // The drivers are set here too, so the test holds however it is started.
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 " +
-                                std::string(QH_BINARY_DIR) + "/apps/quillhaven --data-dir " +
-                                (dataDir.empty() ? Temp("data") : dataDir) + " " + arguments + " >" + log + " 2>&1";
+                                std::string(QH_BINARY_DIR) + "/apps/" + program + " " + arguments + " >" + log + " 2>&1";
     GameRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -55,36 +55,30 @@ void Stroke(cairo_t* cr, Rgb c, double lineWidth, double alpha) {
   cairo_stroke(cr);
 }
 
+namespace {
+// Fills the current path with the pattern, then outlines it in ink.
+void FillPatternAndInk(cairo_t* cr, cairo_pattern_t* p, Rgb from, Rgb to, double lineWidth) {
+  cairo_pattern_add_color_stop_rgb(p, 0, from.r, from.g, from.b);
+  cairo_pattern_add_color_stop_rgb(p, 1, to.r, to.g, to.b);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  Stroke(cr, kInk, lineWidth);
+}
+}  // namespace
+
 void Ink(cairo_t* cr, Rgb fill, double lineWidth, double alpha) {
   SetColor(cr, fill, alpha);
   cairo_fill_preserve(cr);
-  SetColor(cr, kInk, alpha);
-  cairo_set_line_width(cr, lineWidth);
-  cairo_stroke(cr);
+  Stroke(cr, kInk, lineWidth, alpha);
 }
 
 void InkGradient(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, double lineWidth) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColor(cr, kInk);
-  cairo_set_line_width(cr, lineWidth);
-  cairo_stroke(cr);
+  FillPatternAndInk(cr, cairo_pattern_create_linear(0, y0, 0, y1), top, bottom, lineWidth);
 }
 
 void InkRadial(cairo_t* cr, Rgb inner, Rgb outer, double cx, double cy, double r, double lineWidth) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, inner.r, inner.g, inner.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, outer.r, outer.g, outer.b);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColor(cr, kInk);
-  cairo_set_line_width(cr, lineWidth);
-  cairo_stroke(cr);
+  FillPatternAndInk(cr, cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), inner, outer, lineWidth);
 }
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {

@@ -53,16 +53,7 @@ void Digit(cairo_t* cr, int n, double x, double y, double s) {
 }
 
 void Crown(cairo_t* cr, double s, Rgb fill, bool outlineOnly) {
-  cairo_move_to(cr, -s, s * 0.5);
-  cairo_line_to(cr, -s * 1.1, -s * 0.6);
-  cairo_line_to(cr, -s * 0.5, -s * 0.05);
-  cairo_line_to(cr, 0, -s * 0.85);
-  cairo_line_to(cr, s * 0.5, -s * 0.05);
-  cairo_line_to(cr, s * 1.1, -s * 0.6);
-  cairo_line_to(cr, s, s * 0.5);
-  cairo_close_path(cr);
-  if (outlineOnly) {
-    Fill(cr, Hex(0xFFFFFF), 0.5);
+  auto outline = [&] {
     cairo_move_to(cr, -s, s * 0.5);
     cairo_line_to(cr, -s * 1.1, -s * 0.6);
     cairo_line_to(cr, -s * 0.5, -s * 0.05);
@@ -71,13 +62,19 @@ void Crown(cairo_t* cr, double s, Rgb fill, bool outlineOnly) {
     cairo_line_to(cr, s * 1.1, -s * 0.6);
     cairo_line_to(cr, s, s * 0.5);
     cairo_close_path(cr);
-    const double dash[] = {6, 5};
-    cairo_set_dash(cr, dash, 2, 0);
-    Stroke(cr, kInk, 3);
-    cairo_set_dash(cr, nullptr, 0, 0);
-  } else {
+  };
+  outline();
+  if (!outlineOnly) {
     InkGradient(cr, Lighter(fill, 0.35), fill, -s * 0.85, s * 0.5, 3);
+    return;
   }
+  // A goal not reached yet: a pale crown drawn in dashes.
+  Fill(cr, Hex(0xFFFFFF), 0.5);
+  outline();
+  const double dash[] = {6, 5};
+  cairo_set_dash(cr, dash, 2, 0);
+  Stroke(cr, kInk, 3);
+  cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 void JesterHat(cairo_t* cr, double s, Rgb a, Rgb b, bool outlineOnly) {
@@ -221,24 +218,44 @@ Drawing DrawPagePicture(const PictureRequest& r, std::string* problem) {
     return d;
   }
   if (id.starts_with("hud_crown_") || id.starts_with("hud_jester_")) {
-    Drawing d = Still(96, 96, 48, 48);
-    cairo_t* cr = d.back().cr();
+    // A goal's crown (a secret goal's jester hat): empty, filling when reached, then shining.
     const bool crown = id.starts_with("hud_crown_");
     const std::string state = crown ? suffixOf("hud_crown_") : suffixOf("hud_jester_");
-    if (state == "active") {
-      for (int k = 0; k < 8; ++k) {
-        cairo_save(cr);
-        cairo_rotate(cr, k * M_PI / 4);
-        cairo_move_to(cr, 0, -30);
-        cairo_line_to(cr, 0, -44);
-        Stroke(cr, Hex(0xFFD84A), 5);
-        cairo_restore(cr);
-      }
+    const int frames = state == "fill" ? 4 : state == "active" ? 3 : 1;
+    Drawing d;
+    for (int i = 0; i < frames; ++i) {
+      d.emplace_back(96, 96, 48, 48);
+      Picture& p = d.back();
+      p.OriginAtPivot();
+      cairo_t* cr = p.cr();
+      if (state == "active")
+        for (int k = 0; k < 8; ++k) {
+          cairo_save(cr);
+          cairo_rotate(cr, k * M_PI / 4 + i * M_PI / 12);
+          cairo_move_to(cr, 0, -30);
+          cairo_line_to(cr, 0, -44);
+          Stroke(cr, Hex(0xFFD84A), 5);
+          cairo_restore(cr);
+        }
+      const double grow = state == "fill" ? 0.6 + 0.4 * (i + 1) / frames : 1.0;
+      cairo_scale(cr, grow, grow);
+      if (crown)
+        Crown(cr, 28, state == "empty" ? Hex(0xFFFFFF) : kGold, state == "empty");
+      else
+        JesterHat(cr, 34, Hex(0x8E3FB0), Hex(0x3FA06A), state == "empty");
     }
-    if (crown)
-      Crown(cr, 28, state == "empty" ? Hex(0xFFFFFF) : kGold, state == "empty");
-    else
-      JesterHat(cr, 34, Hex(0x8E3FB0), Hex(0x3FA06A), state == "empty");
+    return d;
+  }
+  if (id == "secret_decorator_left") {
+    // The carved end of the secret goals' panel.
+    Drawing d = Still(96, 192, 80, 96);
+    cairo_t* cr = d.back().cr();
+    SmoothClosed(cr, {{12, -90}, {-40, -70}, {-70, -20}, {-50, 20}, {-70, 60}, {-40, 86}, {12, 90}});
+    InkGradient(cr, Hex(0x9E6FC0), Hex(0x5E3A7E), -90, 90, 3);
+    for (int k = 0; k < 3; ++k) {
+      Ellipse(cr, -30, -50 + k * 50, 7, 7);
+      Ink(cr, kGold, 2);
+    }
     return d;
   }
   if (id == "fx_erase") {
