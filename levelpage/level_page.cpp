@@ -277,7 +277,8 @@ void LevelPage::LoadLevel(LevelID id, const StoryConfig& config) {
   UpdateSecretGoals(L, false);
   Bounds secretBounds{};
   for (const GoalPanel& g : L.secretGoalPanels) secretBounds.Encapsulate(g.GetBounds());
-  secretGoalsPanel_.ConfigureStoppers(secretBounds, Sprite("secret_decorator_left"));
+  // Only a level with secret goals shows the panel and its end decorations.
+  if (!L.secretGoalPanels.empty()) secretGoalsPanel_.ConfigureStoppers(secretBounds, Sprite("secret_decorator_left"));
 
   // Frames.
   for (int i = 0; i < S.frames; ++i) {
