@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -16,12 +17,15 @@ namespace qh::platform {
 
 namespace {
 
+// Upright pictures are drawn at the size they show (the software renderer's fast path).
+bool s_softwareSprites = false;
+
 // One drawing call as recorded. Drawing is recorded per target and carried out when the
 // target's recording ends; a recording that starts with a clear and repeats the target's
 // previous one exactly would give the same pixels, so it is dropped instead (an unchanged
 // frame is then neither drawn nor shown).
 struct Command {
-  enum class Kind : std::uint8_t { Clear, Fill, Clip, NoClip, Copy, Geometry };
+  enum class Kind : std::uint8_t { Clear, Fill, Clip, NoClip, Copy, Geometry, Picture };
   Kind kind = Kind::Clear;
   int blend = 0;              // the texture's blend mode when recorded
   SDL_Color color{0, 0, 0, 0};  // clear and fill colour, or the copy's tint
@@ -29,13 +33,15 @@ struct Command {
   std::uint64_t revision = 0; // its content then
   SDL_FRect rect{0, 0, 0, 0};
   SDL_Rect clip{0, 0, 0, 0};
+  SDL_FRect source{0, 0, 0, 0};  // an upright picture's texels (negative extents: mirrored)
   std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
 
   bool operator==(const Command& o) const {
     auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     return kind == o.kind && blend == o.blend && same(color, o.color) && texture == o.texture &&
            revision == o.revision && std::memcmp(&rect, &o.rect, sizeof rect) == 0 &&
-           std::memcmp(&clip, &o.clip, sizeof clip) == 0 && firstVertex == o.firstVertex &&
+           std::memcmp(&clip, &o.clip, sizeof clip) == 0 && std::memcmp(&source, &o.source, sizeof source) == 0 &&
+           firstVertex == o.firstVertex &&
            vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
   }
 };
@@ -64,6 +70,7 @@ struct Recording {
 // What a target (a render texture or the window) last showed.
 struct TargetHistory {
   Recording last;
+  bool opaque = false;  // the last drawing started with an opaque clear, so every pixel is opaque
   bool valid = false;   // false: the pixels are not known to be `last`'s
   std::uint64_t revision = 0;
 };
@@ -83,6 +90,15 @@ struct DisplayState {
   Texture recordingTexture;
   TargetHistory windowHistory;
   bool windowChanged = false;  // drawn since it was last shown
+  // Pictures drawn at another size than their own, kept at the size drawn: the software
+  // renderer blends a picture of the same size several times faster than it scales one.
+  struct SizedPicture {
+    Texture picture;
+    int lastUsed = 0;
+  };
+  std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, int, std::uint32_t>, SizedPicture> sizedPictures;
+  std::int64_t sizedPixels = 0;
+  int frameNumber = 0;
   // Below 1 the frame is drawn at that fraction of the window's size into `smallFrame`, then
   // stretched over the whole window: a lower resolution that still fills the screen.
   float drawingScale = 1;
@@ -277,11 +293,66 @@ const std::string& Texture::Name() const {
 
 namespace {
 
+// The picture's texels `source` (negative extents mirror it) at exactly w x h and in `tint`,
+// made once: the many ink copies of a figure's outline then share one.
+SDL_Texture* SizedPicture(SDL_Texture* picture, std::uint64_t id, const SDL_FRect& source, int w, int h, SDL_Color tint) {
+  DisplayState& s = State();
+  const int sx = static_cast<int>(std::lround(std::min(source.x, source.x + source.w)));
+  const int sy = static_cast<int>(std::lround(std::min(source.y, source.y + source.h)));
+  const int sw = static_cast<int>(std::lround(std::fabs(source.w))), sh = static_cast<int>(std::lround(std::fabs(source.h)));
+  const int flip = (source.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (source.h < 0 ? SDL_FLIP_VERTICAL : 0);
+  const std::uint32_t colour = (static_cast<std::uint32_t>(tint.r) << 24) | (static_cast<std::uint32_t>(tint.g) << 16) |
+                               (static_cast<std::uint32_t>(tint.b) << 8) | tint.a;
+  const auto key = std::make_tuple(id, sx, sy, sw, sh, w, h, flip, colour);
+  if (auto it = s.sizedPictures.find(key); it != s.sizedPictures.end()) {
+    it->second.lastUsed = s.frameNumber;
+    return Raw(it->second.picture);
+  }
+  SDL_Texture* sized = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!sized) return nullptr;
+  Texture wrapped = Wrap(sized, w, h, true, "sized picture");
+  SDL_SetRenderTarget(s.renderer, sized);
+  SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 0);
+  SDL_RenderClear(s.renderer);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(picture, tint.a);
+  const SDL_Rect from{sx, sy, sw, sh};
+  SDL_RenderCopyEx(s.renderer, picture, &from, nullptr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(picture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(picture, 255);
+  s.sizedPictures[key] = {wrapped, s.frameNumber};
+  s.sizedPixels += static_cast<std::int64_t>(w) * h;
+  return sized;
+}
+
+// Pictures not drawn for a while go, and the oldest go first while they take too much memory.
+void ForgetSizedPictures() {
+  DisplayState& s = State();
+  constexpr int kUnusedFrames = 600;
+  constexpr std::int64_t kMaxPixels = 6 * 1024 * 1024;
+  auto forget = [&](auto it) {
+    s.sizedPixels -= static_cast<std::int64_t>(it->second.picture.Width()) * it->second.picture.Height();
+    return s.sizedPictures.erase(it);
+  };
+  for (auto it = s.sizedPictures.begin(); it != s.sizedPictures.end();)
+    it = s.frameNumber - it->second.lastUsed > kUnusedFrames ? forget(it) : std::next(it);
+  while (s.sizedPixels > kMaxPixels) {
+    auto oldest = std::min_element(s.sizedPictures.begin(), s.sizedPictures.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    if (oldest == s.sizedPictures.end() || oldest->second.lastUsed >= s.frameNumber - 1) break;
+    forget(oldest);
+  }
+}
+
 void Execute(const Recording& r, const Texture& target) {
   DisplayState& s = State();
   SDL_Renderer* renderer = s.renderer;
-  SDL_SetRenderTarget(renderer, target ? Raw(target) : nullptr);
+  SDL_Texture* const out = target ? Raw(target) : nullptr;
+  SDL_SetRenderTarget(renderer, out);
   SDL_RenderSetClipRect(renderer, nullptr);
+  const SDL_Rect* clip = nullptr;
   std::size_t nextTexture = 0;
   for (const Command& c : r.commands) {
     SDL_Texture* t = nullptr;
@@ -300,8 +371,36 @@ void Execute(const Recording& r, const Texture& target) {
         SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(renderer, &c.rect);
         break;
-      case Command::Kind::Clip: SDL_RenderSetClipRect(renderer, &c.clip); break;
-      case Command::Kind::NoClip: SDL_RenderSetClipRect(renderer, nullptr); break;
+      case Command::Kind::Clip:
+        clip = &c.clip;
+        SDL_RenderSetClipRect(renderer, clip);
+        break;
+      case Command::Kind::NoClip:
+        clip = nullptr;
+        SDL_RenderSetClipRect(renderer, nullptr);
+        break;
+      case Command::Kind::Picture: {
+        if (!t) break;
+        // Whole pixels as the renderer's own copies take them: origin and size cut down.
+        const SDL_Rect to{static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), static_cast<int>(c.rect.w),
+                          static_cast<int>(c.rect.h)};
+        if (to.w <= 0 || to.h <= 0) break;
+        const bool plain = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+        if (plain && c.source.w == static_cast<float>(to.w) && c.source.h == static_cast<float>(to.h)) {
+          // Already the size it shows.
+          const SDL_Rect from{static_cast<int>(std::lround(c.source.x)), static_cast<int>(std::lround(c.source.y)), to.w, to.h};
+          SDL_RenderCopy(renderer, t, &from, &to);
+          break;
+        }
+        SDL_Texture* sized = SizedPicture(t, c.texture, c.source, to.w, to.h, c.color);
+        // Making it drew elsewhere: back to this target and its clipping.
+        SDL_SetRenderTarget(renderer, out);
+        SDL_RenderSetClipRect(renderer, clip);
+        if (!sized) break;
+        SDL_SetTextureBlendMode(sized, static_cast<SDL_BlendMode>(c.blend));
+        SDL_RenderCopy(renderer, sized, nullptr, &to);
+        break;
+      }
       case Command::Kind::Copy:
         if (!t) break;
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
@@ -337,6 +436,7 @@ bool Finish(Recording& r, const Texture& target, TargetHistory& history, bool fo
   ++s.stats.drawn;
   ++history.revision;
   history.valid = r.StartsClean();
+  history.opaque = history.valid && r.commands.front().color.a == 255;
   std::swap(history.last, r);
   r.Clear();
   return true;
@@ -467,6 +567,7 @@ bool Open(const DisplayOptions& options) {
   ++s.generation;
   s.windowHistory = {};
   s.windowChanged = false;
+  s_softwareSprites = IsSoftware();
   s.drawingScale = 1;
   s.stats = {};
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
@@ -484,6 +585,8 @@ void Close() {
   s.windowRecording.Clear();
   s.windowHistory = {};
   s.smallFrame = {};
+  s.sizedPictures.clear();
+  s.sizedPixels = 0;
   s.drawingScale = 1;
   for (auto& [size, font] : s.fonts) TTF_CloseFont(font);
   s.fonts.clear();
@@ -529,7 +632,7 @@ PixelView PixelsOf(const Texture& texture) {
       }
     }
     // Opaque pixels are copied, not blended: a page cleared with its paper colour is.
-    impl.opaquePixels = impl.blend == SDL_BLENDMODE_NONE ||
+    impl.opaquePixels = impl.blend == SDL_BLENDMODE_NONE || (impl.target && impl.history.opaque) ||
                         std::all_of(impl.pixels.begin(), impl.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
     SDL_SetRenderTarget(s.renderer, nullptr);
     if (!ok) {
@@ -693,6 +796,31 @@ void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std:
   if (texture && !Raw(*texture)) texture = nullptr;
   Recording& r = Current();
   Command c;
+  // An upright picture in one colour (most of the page's sprites and texts) is drawn as a
+  // picture of the size it shows.
+  if (texture && vertices.size() == 4 && indices.size() == 6 && s_softwareSprites) {
+    const Vertex &a = vertices[0], &b = vertices[1], &cc = vertices[2], &d = vertices[3];
+    const bool upright = a.position.y == b.position.y && cc.position.y == d.position.y && a.position.x == d.position.x &&
+                         b.position.x == cc.position.x && a.uv.y == b.uv.y && cc.uv.y == d.uv.y && a.uv.x == d.uv.x &&
+                         b.uv.x == cc.uv.x && a.color == b.color && a.color == cc.color && a.color == d.color;
+    const int order[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
+    const bool twoHalves = order[0] == 0 && order[1] == 1 && order[2] == 2 && order[3] == 0 && order[4] == 2 && order[5] == 3;
+    if (upright && twoHalves && a.position.x != b.position.x && a.position.y != d.position.y) {
+      const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+      // Corners given right to left or bottom to top mirror the picture.
+      const bool mirrorX = b.position.x < a.position.x, mirrorY = d.position.y < a.position.y;
+      float u0 = a.uv.x * tw, u1 = b.uv.x * tw, v0 = a.uv.y * th, v1 = d.uv.y * th;
+      if (mirrorX) std::swap(u0, u1);
+      if (mirrorY) std::swap(v0, v1);
+      c.kind = Command::Kind::Picture;
+      c.rect = {std::min(a.position.x, b.position.x), std::min(a.position.y, d.position.y),
+                std::fabs(b.position.x - a.position.x), std::fabs(d.position.y - a.position.y)};
+      c.source = {u0, v0, u1 - u0, v1 - v0};
+      c.color = ToSDL(a.color);
+      Record(c, texture);
+      return;
+    }
+  }
   c.kind = Command::Kind::Geometry;
   c.firstVertex = static_cast<std::uint32_t>(r.vertices.size());
   c.vertexCount = static_cast<std::uint32_t>(vertices.size());
@@ -713,6 +841,8 @@ bool FinishFrame() {
 
 bool Present() {
   DisplayState& s = State();
+  ++s.frameNumber;
+  ForgetSizedPictures();
   if (!FinishFrame()) return false;
   s.windowChanged = false;
   SDL_RenderPresent(s.renderer);

@@ -168,6 +168,48 @@ TEST(FullScreenResolution, ALowerResolutionIsStretchedOverTheWholeScreen) {
   Display::Close();
 }
 
+// Upright pictures are drawn from copies made at the size they show: the copies must look like
+// the picture itself, mirrored, tinted and clipped as asked, the first time as every time.
+TEST_F(DisplayTest, UprightPicturesDrawnLargerMirroredTintedAndClipped) {
+  // Red, green / blue, white.
+  const std::uint32_t rgba[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+  Texture target = Texture::CreateTarget(16, 8, TextureFormat::ARGB32, "t");
+  struct Case {
+    const char* what;
+    bool mirrored, clipped;
+    Color tint;
+    std::uint32_t topLeft, topRight, bottomLeft;  // 0xBBGGRR at (1,1), (6,1), (1,6) of the picture
+  };
+  const Case cases[] = {
+      {"plain", false, false, {1, 1, 1, 1}, 0x0000FFu, 0x00FF00u, 0xFF0000u},
+      {"mirrored", true, false, {1, 1, 1, 1}, 0x00FF00u, 0x0000FFu, 0xFFFFFFu},
+      {"tinted", false, false, {0, 1, 1, 1}, 0x000000u, 0x00FF00u, 0xFF0000u},
+      {"clipped", false, true, {1, 1, 1, 1}, 0x0000FFu, 0x000000u, 0xFF0000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Texture picture = Texture::FromPixels(2, 2, rgba, "four");
+    for (int time = 0; time < 2; ++time) {
+      Display::SetTarget(target);
+      Display::Clear({0, 0, 0, 1});
+      if (c.clipped) Display::SetClipRect(Rect{0, 0, 4, 8});
+      const float l = c.mirrored ? 8 : 0, r = c.mirrored ? 0 : 8;
+      // The picture, four times its size, at the left of the target; again at the right, smaller.
+      Display::DrawQuad(picture, {}, {Vector2{l, 0}, {r, 0}, {r, 8}, {l, 8}}, c.tint);
+      Display::SetClipRect(std::nullopt);
+      Display::DrawQuad(picture, {}, {Vector2{12, 4}, {16, 4}, {16, 8}, {12, 8}}, {1, 1, 1, 1});
+      Display::SetTarget({});
+      const auto px = target.ReadPixels();
+      auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y * 16 + x)] & 0xFFFFFFu; };
+      EXPECT_EQ(at(1, 1), c.topLeft);
+      EXPECT_EQ(at(6, 1), c.topRight);
+      EXPECT_EQ(at(1, 6), c.bottomLeft);
+      EXPECT_EQ(at(15, 7), 0xFFFFFFu);  // the small one's white corner
+      EXPECT_EQ(at(12, 4), 0x0000FFu);
+    }
+  }
+}
+
 TEST_F(DisplayTest, ClipboardHoldsText) {
   Clipboard::Set("Marriage,Empty|Romeo,0,1 罗密欧");
   EXPECT_EQ(Clipboard::Get(), "Marriage,Empty|Romeo,0,1 罗密欧");
