@@ -7,6 +7,7 @@
 #include "engine/traits.h"
 #include "story/queries.h"
 #include "util/enum.h"
+#include "util/stable_sort.h"
 
 namespace qh::engine::Solver {
 
@@ -532,7 +533,7 @@ ActorId CharacterOrGraveOrPictureOrCageOrMasked(const Story& story, int frame, A
 void ComputeExpressions(Story& story, int frame) {
   // Phase 1: the frame's events, lowest priority first, so the highest one wins for each actor.
   EventList events = EventsAt(story, frame);
-  std::stable_sort(events.begin(), events.end(),
+  util::StableSort(events.begin(), events.end(),
                    [](const Event* a, const Event* b) { return ExpressionRank(a->type) < ExpressionRank(b->type); });
   EventExpressions apply(story, frame);
   for (const Event* e : events) apply.Apply(*e);

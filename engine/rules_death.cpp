@@ -122,6 +122,7 @@ void SpreadNewsOfDeaths(FrameContext& ctx) {
 void MeetTheLivingDead(FrameContext& ctx) {
   Story& story = ctx.story;
   const int f = ctx.frame;
+  if (!MayHave(story, ET::Believes_Died)) return;  // nobody believes anybody dead
   for (ActorId p : ctx.activeChars) {
     if (!IsAvailable(story, f, p)) continue;
     for (ActorId s : CharsICanSee(story, f, p)) {

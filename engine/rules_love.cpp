@@ -74,6 +74,7 @@ void BelieveInfidelity(Story& story, int frame, ActorId unfaithful, ActorId face
 void LoveForRescuer(FrameContext& ctx) {
   const Story& story = ctx.story;
   const int frame = ctx.frame;
+  if (!MayHave(story, ET::Frees)) return;  // nobody was ever freed
   for (ActorId x : ctx.toolboxChars) {
     if (IsDistracted(story, frame, x)) continue;
     ActorSet rescuers;
@@ -285,6 +286,10 @@ void LoveScene(FrameContext& ctx) {
 void Heartbreaks(FrameContext& ctx) {
   Story& story = ctx.story;
   const int frame = ctx.frame;
+  // What this step writes breaks no more hearts, so a frame without a heart-breaking event leaves
+  // every heart whole (the plain way asks every character all the same).
+  if (!AnswersThePlainWay(story) && !HasEventThat(story, frame, [](const Event& e) { return CanBreakHearts(e.type); }))
+    return;
   for (ActorId x : ctx.toolboxChars) {
     if (IsDistracted(story, frame, x)) continue;
     // Taken afresh for each character: the heartbreaks of those before him are in it.

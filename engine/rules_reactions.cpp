@@ -218,6 +218,7 @@ void HatredFromEvents(FrameContext& ctx) {
 void WorryForTheSick(FrameContext& ctx) {
   Story& story = ctx.story;
   const int frame = ctx.frame;
+  if (!MayHave(story, ET::BecomesIndigested)) return;  // nobody has been sick yet
   const ActorSet present = ctx.activeChars;
   for (ActorId p : present) {
     if (!IsAvailableAndAlive(story, frame, p)) continue;
@@ -242,6 +243,10 @@ void HatredEndsLove(FrameContext& ctx) {
 void FeelingsOfTheLonely(FrameContext& ctx) {
   Story& story = ctx.story;
   const int frame = ctx.frame;
+  // Only an anger or a heartbreak shows on one left alone.
+  if (!MayHave(story, ET::AngryAtRejection) && !MayHave(story, ET::AngryAtInfidelity) &&
+      !MayHave(story, ET::AngryAtForLosingTreasure) && !MayHave(story, ET::Heartbroken_By))
+    return;
   const ActorSet present = ctx.activeChars;
   for (ActorId p : present) {
     if (!IsAvailableAndAlive(story, frame, p) || !CharsICanSee(story, frame, p).Empty()) continue;

@@ -53,6 +53,8 @@ Setting SettingOrEmpty(Setting setting) { return util::IsDefined(setting) ? sett
 
 Story Solve(const StoryConfig& config, const levels::LevelSpec& levelSpec, const SolveOptions& options) {
   Story story;
+  story.events.WalkEveryEvent(options.plainWalks);
+  story.actors.WalkEveryRecord(options.plainWalks);
   story.settings.reserve(config.settings.size());
   for (Setting s : config.settings) story.settings.push_back(SettingOrEmpty(s));
 
@@ -66,6 +68,9 @@ Story Solve(const StoryConfig& config, const levels::LevelSpec& levelSpec, const
     if (!util::IsDefined(a.id)) continue;
     story.actors.push_back(Actor{a.id, a.frame, a.anchor, a.fixedToFrame});
   }
+
+  // Room for an expression per actor record, without growing frame by frame.
+  story.expressions.reserve(story.actors.capacity());
 
   const std::vector<ActorId> cast = ToolboxChars(levelSpec);
   AddToolboxFacts(story, cast);

@@ -30,6 +30,10 @@ using namespace story::Solver;
 struct SolveOptions {
   // The variant of a few love and loneliness rules used when recording the game's trailer.
   bool tunedForVideoRecording = false;
+  // For the tests that hold the fast solve to the plain one: the story's walks read every event
+  // and every actor record, and no rule or query takes a shortcut, so each answer is computed
+  // exactly as it is defined. The story told must be the same.
+  bool plainWalks = false;
 };
 
 // The working state of the frame being played. One record is built per solve and updated as

@@ -2,9 +2,9 @@
 // records of every other frame.
 //
 // The records keep their order (it decides which of two records is found first, and so many
-// tie-breaks). Beside them, each record is linked to the next record of its frame, and each frame
-// knows which ids have a record standing in a slot (anchor 0 or more), so that asking whether
-// somebody stands in a frame who does not costs nothing. Records change only through the
+// tie-breaks). Beside them, each record is linked to the next record of its frame and to the next
+// record of its id, and each frame knows which ids have a record standing in a slot (anchor 0 or
+// more), so that asking whether somebody stands in a frame who does not costs nothing. Records change only through the
 // operations below: appended, moved to another slot, fixed, or sorted as a whole; id and frame
 // never change once a record is in.
 //
@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -22,6 +22,7 @@
 
 #include "story/vocabulary.h"
 #include "util/enum.h"
+#include "util/stable_sort.h"
 
 namespace qh::story {
 
@@ -48,15 +49,18 @@ class BasicActorList {
   const A& operator[](std::size_t i) const { return records_[i]; }
   const A& front() const { return records_.front(); }
   const A& back() const { return records_.back(); }
+  std::size_t capacity() const { return records_.capacity(); }
   void reserve(std::size_t n) {
     records_.reserve(n);
     nextInFrame_.reserve(n);
+    nextOfId_.reserve(n);
   }
   bool operator==(const BasicActorList& o) const { return records_ == o.records_; }
 
   void push_back(const A& record) {
     records_.push_back(record);
     nextInFrame_.push_back(kEnd);
+    nextOfId_.push_back(kEnd);
     Link(records_.size() - 1);
   }
   void SetAnchor(std::size_t i, int anchor) {
@@ -69,7 +73,7 @@ class BasicActorList {
   // Reorders the records as a whole (a stable sort by `less`) and indexes them anew.
   template <class Less>
   void StableSort(Less less) {
-    std::stable_sort(records_.begin(), records_.end(), less);
+    util::StableSort(records_.begin(), records_.end(), less);
     Reindex();
   }
 
@@ -78,7 +82,7 @@ class BasicActorList {
     const int slot = Slot(frame);
     const auto a = static_cast<std::int32_t>(id);
     if (walkEveryRecord_ || slot < 0 || a < 0 || a >= kActors) return true;
-    return standing_[static_cast<std::size_t>(slot)].test(static_cast<std::size_t>(a));
+    return (standing_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(a) / 64] >> (a % 64) & 1u) != 0;
   }
 
   // Calls f(position, record) for every record of exactly that frame, in list order; f may
@@ -93,6 +97,30 @@ class BasicActorList {
     }
     for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd; i = nextInFrame_[i])
       if (Visit(f, i)) return;
+  }
+
+  // Calls f(id) for every id standing in a slot of that frame, in id order. Only for an indexed
+  // frame (IsIndexed) of a list that is not read the plain way.
+  template <class F>
+  void ForEachStanding(int frame, F&& f) const {
+    const auto& standing = standing_[static_cast<std::size_t>(Slot(frame))];
+    for (std::size_t w = 0; w < standing.size(); ++w)
+      for (std::uint64_t bits = standing[w]; bits != 0; bits &= bits - 1)
+        f(static_cast<ActorId>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+  }
+  bool IsIndexed(int frame) const { return !walkEveryRecord_ && Slot(frame) >= 0; }
+
+  // The position of the first record of `id` with a frame up to `frame`, or size() for none.
+  std::size_t FirstUntil(ActorId id, int frame) const {
+    const auto a = static_cast<std::int32_t>(id);
+    if (walkEveryRecord_ || a < 0 || a >= kActors) {
+      for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].id == id && records_[i].frame <= frame) return i;
+      return records_.size();
+    }
+    for (std::uint32_t i = idHead_[static_cast<std::size_t>(a)]; i != kEnd; i = nextOfId_[i])
+      if (records_[i].frame <= frame) return i;
+    return records_.size();
   }
 
   // For the tests that hold the index to the plain scans: every walk reads every record.
@@ -128,18 +156,27 @@ class BasicActorList {
 
   void Reindex() {
     nextInFrame_.assign(records_.size(), kEnd);
+    nextOfId_.assign(records_.size(), kEnd);
     frameHead_.fill(kEnd);
     frameTail_.fill(kEnd);
-    for (auto& s : standing_) s.reset();
+    idHead_.fill(kEnd);
+    idTail_.fill(kEnd);
+    for (auto& s : standing_) s = {};
     for (std::size_t i = 0; i < records_.size(); ++i) Link(i);
   }
 
   void Link(std::size_t i) {
     const A& record = records_[i];
+    const auto at = static_cast<std::uint32_t>(i);
+    if (const auto a = static_cast<std::int32_t>(record.id); a >= 0 && a < kActors) {
+      const auto id = static_cast<std::size_t>(a);
+      if (idTail_[id] == kEnd) idHead_[id] = at;
+      else nextOfId_[idTail_[id]] = at;
+      idTail_[id] = at;
+    }
     const int slot = Slot(record.frame);
     if (slot < 0) return;
     const auto s = static_cast<std::size_t>(slot);
-    const auto at = static_cast<std::uint32_t>(i);
     if (frameTail_[s] == kEnd) frameHead_[s] = at;
     else nextInFrame_[frameTail_[s]] = at;
     frameTail_[s] = at;
@@ -158,20 +195,29 @@ class BasicActorList {
 
   void Mark(std::size_t slot, ActorId id, bool stands) {
     const auto a = static_cast<std::int32_t>(id);
-    if (a >= 0 && a < kActors) standing_[slot].set(static_cast<std::size_t>(a), stands);
+    if (a < 0 || a >= kActors) return;
+    const std::uint64_t bit = std::uint64_t{1} << (a % 64);
+    std::uint64_t& word = standing_[slot][static_cast<std::size_t>(a) / 64];
+    word = stands ? word | bit : word & ~bit;
   }
 
-  static constexpr std::array<std::uint32_t, kFrames> Ends() {
-    std::array<std::uint32_t, kFrames> a{};
+  template <std::size_t N>
+  static constexpr std::array<std::uint32_t, N> Ends() {
+    std::array<std::uint32_t, N> a{};
     a.fill(kEnd);
     return a;
   }
 
   std::vector<A> records_;
   std::vector<std::uint32_t> nextInFrame_;
-  std::array<std::uint32_t, kFrames> frameHead_ = Ends();
-  std::array<std::uint32_t, kFrames> frameTail_ = Ends();
-  std::array<std::bitset<static_cast<std::size_t>(kActors)>, kFrames> standing_{};
+  std::vector<std::uint32_t> nextOfId_;
+  std::array<std::uint32_t, kFrames> frameHead_ = Ends<kFrames>();
+  std::array<std::uint32_t, kFrames> frameTail_ = Ends<kFrames>();
+  std::array<std::uint32_t, kActors> idHead_ = Ends<kActors>();
+  std::array<std::uint32_t, kActors> idTail_ = Ends<kActors>();
+  // Per frame, a bit per id with a record standing in a slot.
+  std::array<std::array<std::uint64_t, 2>, kFrames> standing_{};
+  static_assert(kActors <= 128, "two words hold every id");
   bool walkEveryRecord_ = false;
 };
 

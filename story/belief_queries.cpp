@@ -23,6 +23,7 @@ void RemoveAbout(EventList& events, ActorId target) {
 // Every event of `type` by `source` so far, emptied by his amnesia.
 EventList ListBy(const Story& story, int frame, ET type, ActorId source) {
   EventList out;
+  if (!MayHaveAbout(story, source, {type})) return out;
   ForEachAboutUntil(story, frame, source, [&](const Event& e) {
     if (e.source != source) return;
     if (e.type == type) out.push_back(&e);
@@ -35,6 +36,7 @@ EventList ListBy(const Story& story, int frame, ET type, ActorId source) {
 // `source` lowers.
 bool FlagBy(const Story& story, int frame, ET type, ActorId source, ActorId target) {
   bool flag = false;
+  if (!MayHaveAbout(story, source, {type})) return flag;
   ForEachAboutUntil(story, frame, source, [&](const Event& e) {
     if (e.source != source) return;
     if (e.type == type && e.target == target) flag = true;
@@ -51,6 +53,7 @@ const Event kNoArrest{};
 // --- Deaths -----------------------------------------------------------------------------------
 
 EventList BelievesIsDeadEvents(const Story& story, int frame, ActorId believer) {
+  if (!MayHaveAbout(story, believer, {ET::Believes_Died})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.source != believer) return;
@@ -65,6 +68,7 @@ EventList BelievesIsDeadEvents(const Story& story, int frame, ActorId believer) 
 }
 
 bool BelievesIsDead(const Story& story, int frame, ActorId believer, ActorId dead) {
+  if (!MayHaveAbout(story, believer, {ET::Believes_Died})) return false;
   bool believes = false;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.source != believer) return;
@@ -87,6 +91,7 @@ bool BelievesIsAlive(const Story& story, int frame, ActorId believer, ActorId de
 }
 
 EventList Lies_About_Death_To(const Story& story, int frame, ActorId liedTo) {
+  if (!MayHaveAbout(story, liedTo, {ET::Lies_About_Death})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, liedTo, [&](const Event& e) {
     if (e.type == ET::Lies_About_Death && e.target == liedTo) out.push_back(&e);
@@ -102,6 +107,7 @@ EventList Lies_About_Death_From(const Story& story, int frame, ActorId liar) {
 // --- Crimes -----------------------------------------------------------------------------------
 
 EventList BelievesAreCriminals(const Story& story, int frame, ActorId believer) {
+  if (!MayHaveAbout(story, believer, {ET::Believes_Crimed})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.source != believer) return;
@@ -116,6 +122,7 @@ EventList BelievesAreCriminals(const Story& story, int frame, ActorId believer) 
 }
 
 bool BelievesIsCriminal(const Story& story, int frame, ActorId believer, ActorId suspect) {
+  if (!MayHaveAbout(story, believer, {ET::Believes_Crimed})) return false;
   bool believes = false;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.source != believer) return;
@@ -134,6 +141,7 @@ bool BelievesIsCriminal(const Story& story, int frame, ActorId believer, ActorId
 }
 
 EventList BelievesMurderHappened(const Story& story, int frame, ActorId believer) {
+  if (!MayHaveAbout(story, believer, {ET::Believes_Crimed})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.source != believer) return;
@@ -145,6 +153,8 @@ EventList BelievesMurderHappened(const Story& story, int frame, ActorId believer
 
 bool BelievesKilled(const Story& story, int frame, ActorId believer, ActorId victim, ActorId killer) {
   bool believes = false;
+  if (victim != ActorId::Dragon && !MayHaveAbout(story, believer, {ET::Believes_Crimed, ET::Murders, ET::Executes}))
+    return believes;
   auto step = [&](const Event& e) {
     switch (e.type) {
       case ET::Believes_Crimed:
@@ -173,6 +183,7 @@ bool BelievesKilled(const Story& story, int frame, ActorId believer, ActorId vic
 }
 
 EventList CommittedCrimes(const Story& story, int frame, ActorId perp) {
+  if (!MayHaveAbout(story, perp, {ET::Kidnaps, ET::Murders})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, perp, [&](const Event& e) {
     if (e.source == perp && (e.type == ET::Kidnaps || e.type == ET::Murders)) out.push_back(&e);
@@ -182,6 +193,7 @@ EventList CommittedCrimes(const Story& story, int frame, ActorId perp) {
 
 bool BelievesWitnessedMeMurderSomebody(const Story& story, int frame, ActorId believer,
                                        ActorId potentialWitness) {
+  if (!MayHaveAbout(story, believer, {ET::Murders})) return false;
   if (believer == potentialWitness) return false;
   bool witnessed = false;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
@@ -196,6 +208,7 @@ bool BelievesWitnessedMeMurderSomebody(const Story& story, int frame, ActorId be
 }
 
 EventList BelievesOffendedEvents(const Story& story, int frame, ActorId believer, ActorId victim) {
+  if (!MayHaveAbout(story, believer, {ET::BelievesCommittedInfidelity, ET::Believes_Crimed, ET::Insults})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.type == ET::Forgives) {
@@ -226,6 +239,7 @@ bool BelievesOffended(const Story& story, int frame, ActorId believer, ActorId v
 
 bool BelievesCommittedInfidelityAgainstMe(const Story& story, int frame, ActorId believer,
                                           ActorId cheater) {
+  if (!MayHaveAbout(story, believer, {ET::BelievesCommittedInfidelity})) return false;
   bool believes = false;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     return believes = e.type == ET::BelievesCommittedInfidelity && e.source == believer && e.target == cheater &&
@@ -235,6 +249,7 @@ bool BelievesCommittedInfidelityAgainstMe(const Story& story, int frame, ActorId
 }
 
 ActorSet BelievesCommittedIncest(const Story& story, int frame, ActorId believer) {
+  if (!MayHaveAbout(story, believer, {ET::Believes_Committed_Incest_With})) return {};
   ActorSet out;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.source != believer) return;
@@ -257,6 +272,7 @@ bool BelievesLiedToMe(const Story& story, int frame, ActorId believer, ActorId l
 // --- Imprisonment and rescue ------------------------------------------------------------------
 
 BelievesCrimed BelievesKidnap(const Story& story, int frame, ActorId believer) {
+  if (!MayHaveAbout(story, believer, {ET::Believes_Crimed})) return {};
   ActorId victim = ActorId::None;
   ActorId kidnapper = ActorId::None;
   ActorId reporter = ActorId::None;
@@ -309,7 +325,7 @@ bool BelievesIsCaged(const Story& story, int frame, ActorId believer, ActorId pr
 
 ActorId BelievesArrested(const Story& story, int frame, ActorId believer) {
   ActorId arrested = ActorId::None;
-  if (!MayHave(story, ET::BelievesArrested)) return arrested;
+  if (!MayHaveAbout(story, believer, {ET::BelievesArrested})) return arrested;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.type == ET::BelievesArrested && e.source == believer) arrested = e.target;
   });
@@ -371,6 +387,7 @@ bool BelievesReturnedTreasureTo(const Story& story, int frame, ActorId me, Actor
 }
 
 bool BelievesMyTreasureWasStolen(const Story& story, int frame, ActorId me) {
+  if (!MayHaveAbout(story, me, {ET::BelievesSomeoneStoleMyTreasure})) return false;
   bool stolen = false;
   ForEachAboutUntil(story, frame, me, [&](const Event& e) {
     if (e.source != me) return;
@@ -381,6 +398,7 @@ bool BelievesMyTreasureWasStolen(const Story& story, int frame, ActorId me) {
 }
 
 bool BelievesWineIsPoisoned(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::PoisonsWineFor})) return false;
   bool poisoned = false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;

@@ -39,6 +39,14 @@ void ForEachAt(const Story& story, int frame, F&& f) {
 }
 // False only when the log holds no event of that type: a fold that waits for one can answer at once.
 inline bool MayHave(const Story& story, ET type) { return story.events.MayHave(type); }
+// False only when no event naming `id` (as source or target) has one of those types: a fold about
+// him that waits for one of them can answer at once.
+inline bool MayHaveAbout(const Story& story, ActorId id, const EventTypes& types) {
+  return story.events.MayHaveAbout(id, types);
+}
+// True for a story whose walks read everything (EventLog::WalkEveryEvent): the few queries with a
+// fast form of their own then answer by their plain form (plain_queries.h).
+inline bool AnswersThePlainWay(const Story& story) { return story.events.WalksEveryEvent(); }
 
 // Events of exactly that frame; with a filter other than ET::None, only those of that type.
 EventList EventsAt(const Story& story, int frame, ET filter = ET::None);

@@ -56,6 +56,7 @@ bool FrightCounts(const Story& story, int frame, ActorId frightened, const Event
 }  // namespace
 
 EventList HatesEvents(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::Hates})) return {};
   EventList out;
   SpouseAtFrame spouse(story, frame, id);
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
@@ -73,6 +74,7 @@ EventList HatesEvents(const Story& story, int frame, ActorId id) {
 }
 
 bool Hates(const Story& story, int frame, ActorId id, ActorId other, HateReason filter) {
+  if (!MayHaveAbout(story, id, {ET::Hates})) return false;
   bool hates = false;
   SpouseAtFrame spouse(story, frame, id);
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
@@ -94,6 +96,7 @@ bool Hates(const Story& story, int frame, ActorId id, ActorId other, HateReason 
 }
 
 HateReason GetHateReason(const Story& story, int frame, ActorId id, ActorId other) {
+  if (!MayHaveAbout(story, id, {ET::Hates})) return HateReason::None;
   HateReason reason = HateReason::None;
   SpouseAtFrame spouse(story, frame, id);
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
@@ -113,6 +116,7 @@ HateReason GetHateReason(const Story& story, int frame, ActorId id, ActorId othe
 }
 
 EventList FearEvents(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::Fears, ET::FrightenedBy})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -134,6 +138,7 @@ bool IsFearless(const Story& story, int frame, ActorId id) {
 }
 
 bool Fears(const Story& story, int frame, ActorId id, ActorId other) {
+  if (!MayHaveAbout(story, id, {ET::Fears, ET::FrightenedBy})) return false;
   bool fears = false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -156,6 +161,7 @@ bool Fears(const Story& story, int frame, ActorId id, ActorId other) {
 }
 
 EventList FrightEvents(const Story& story, int frame, ActorId frightened) {
+  if (!MayHaveAbout(story, frightened, {ET::FrightenedBy})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, frightened, [&](const Event& e) {
     if (e.source != frightened) return;
@@ -166,6 +172,7 @@ EventList FrightEvents(const Story& story, int frame, ActorId frightened) {
 }
 
 EventList AngryEvents(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::AngryAtRejection, ET::AngryAtInfidelity, ET::AngryAtForLosingTreasure})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -189,6 +196,7 @@ EventList AngryEvents(const Story& story, int frame, ActorId id) {
 }
 
 bool IsAngryAt(const Story& story, int frame, ActorId id, ActorId target) {
+  if (!MayHaveAbout(story, id, {ET::AngryAtRejection, ET::AngryAtInfidelity, ET::AngryAtForLosingTreasure})) return false;
   // Marriage ends only the anger at a rejection, so that kind is tracked on its own.
   bool atRejection = false;
   bool otherwise = false;
@@ -221,6 +229,7 @@ bool EnviesRival(const Story& story, int frame, ActorId id, ActorId rival) {
   // Queen already hate the rival outright. Kept apart from hatred, the grudge changes nothing
   // else: no glare, no refused love.
   if ((id != ActorId::Ligeia && id != ActorId::King) || rival == ActorId::None) return false;
+  if (!MayHaveAbout(story, id, {ET::Rejects_Love, ET::Rejects_Marriage})) return false;
   bool envies = false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     const bool refused = (e.type == ET::Rejects_Love || e.type == ET::Rejects_Marriage) && e.target == id &&
@@ -236,6 +245,7 @@ bool EnviesRival(const Story& story, int frame, ActorId id, ActorId rival) {
 }
 
 bool EnviesTreasure(const Story& story, int frame, ActorId id, ActorId target) {
+  if (!MayHaveAbout(story, id, {ET::Envies})) return false;
   bool envies = false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -252,6 +262,7 @@ bool EnviesTreasure(const Story& story, int frame, ActorId id, ActorId target) {
 }
 
 EventList RemorsefulAbout(const Story& story, int frame, ActorId believer) {
+  if (!MayHaveAbout(story, believer, {ET::Remorseful_About})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, believer, [&](const Event& e) {
     if (e.type == ET::Forgives && e.target == believer) {
@@ -265,6 +276,7 @@ EventList RemorsefulAbout(const Story& story, int frame, ActorId believer) {
 }
 
 bool IsRemorsefulAbout(const Story& story, int frame, ActorId remorser, ActorId remorsed) {
+  if (!MayHaveAbout(story, remorser, {ET::Remorseful_About})) return false;
   bool remorseful = false;
   ForEachAboutUntil(story, frame, remorser, [&](const Event& e) {
     if (e.type == ET::Forgives && e.target == remorser) {
@@ -287,7 +299,7 @@ ActorSet IsShockedBy(const Story& story, int frame, ActorId source) {
 }
 
 bool HasSeenGhostOf(const Story& story, int frame, ActorId seer, ActorId ghost) {
-  if (!MayHave(story, ET::Sees_Ghost_Of)) return false;
+  if (!MayHaveAbout(story, seer, {ET::Sees_Ghost_Of})) return false;
   bool seen = false;
   ForEachAboutUntil(story, frame, seer, [&](const Event& e) {
     return seen = e.type == ET::Sees_Ghost_Of && e.source == seer && e.target == ghost;

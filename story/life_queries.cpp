@@ -103,7 +103,7 @@ EventList Died(const Story& story, int frame) {
 
 DeathCause GetDeathCause(const Story& story, int frame, ActorId id) {
   // The first of his deaths still in force, without building the whole list.
-  if (!MayHave(story, ET::Died)) return DeathCause::None;
+  if (!MayHaveAbout(story, id, {ET::Died})) return DeathCause::None;
   const Event* first = nullptr;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -130,7 +130,7 @@ bool DiedHorribly(const Story& story, int frame, ActorId id) {
 }
 
 bool IsGhost(const Story& story, int frame, ActorId id) {
-  if (!MayHave(story, ET::Turns_Into_Ghost)) return false;
+  if (!MayHaveAbout(story, id, {ET::Turns_Into_Ghost})) return false;
   return FlagAbout(
       story, frame, id, false, [&](const Event& e) { return By(e, ET::Turns_Into_Ghost, id); },
       [&](const Event& e) { return By(e, ET::Received_Miracle_Cure, id); });
@@ -180,6 +180,13 @@ bool IsDistractedBeyondGrudge(const Story& story, int frame, ActorId id, ActorId
   // One pass for sleep, sickness, drink and the frame's own business, one switch per event: the
   // rules ask this of every character before nearly every step. Plain::IsDistractedBeyondGrudge
   // below is the same condition as it is defined, term by term.
+  if (AnswersThePlainWay(story)) return Plain::IsDistractedBeyondGrudge(story, frame, id, face);
+  // Most characters have none of the events that could keep them.
+  static constexpr EventTypes kDistracting = {
+      ET::BeHatin,     ET::Getting_Sick_In_Jail, ET::Reports_Crime_To, ET::DragonSuitFrights, ET::InfectingVampirism,
+      ET::CuredFromVampirism, ET::Died,          ET::TurnsIntoMonster, ET::TurnsIntoHuman,    ET::VampireSleeps,
+      ET::BecomesIndigested,  ET::GotDrunk};
+  if (!MayHaveAbout(story, id, kDistracting)) return false;
   const bool inCrypt = SettingAt(story, frame) == Setting::Crypt;
   bool slept = false, sick = false, drunk = false, busy = false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
@@ -235,26 +242,26 @@ bool IsDistracted(const Story& story, int frame, ActorId id) {
 }
 
 bool IsAsleep(const Story& story, int frame, ActorId id) {
-  return SettingAt(story, frame) == Setting::Crypt && MayHave(story, ET::VampireSleeps) &&
+  return SettingAt(story, frame) == Setting::Crypt && MayHaveAbout(story, id, {ET::VampireSleeps}) &&
          AnyAboutUntil(story, frame, id, [&](const Event& e) { return By(e, ET::VampireSleeps, id); });
 }
 
 bool IsDrunk(const Story& story, int frame, ActorId id) {
   bool drunk = false;
-  if (!MayHave(story, ET::GotDrunk)) return false;
+  if (!MayHaveAbout(story, id, {ET::GotDrunk})) return false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) { drunk = DrunkAfter(drunk, e, id); });
   return drunk;
 }
 
 bool IsSick(const Story& story, int frame, ActorId id) {
   bool sick = false;
-  if (!MayHave(story, ET::BecomesIndigested)) return false;
+  if (!MayHaveAbout(story, id, {ET::BecomesIndigested})) return false;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) { sick = SickAfter(sick, e, id); });
   return sick;
 }
 
 bool IsSickFromJail(const Story& story, int frame, ActorId id) {
-  if (!MayHave(story, ET::Getting_Sick_In_Jail)) return false;
+  if (!MayHaveAbout(story, id, {ET::Getting_Sick_In_Jail})) return false;
   return FlagAbout(
       story, frame, id, false, [&](const Event& e) { return By(e, ET::Getting_Sick_In_Jail, id); },
       [&](const Event& e) { return About(e, ET::Frees, id); });
@@ -262,7 +269,7 @@ bool IsSickFromJail(const Story& story, int frame, ActorId id) {
 
 bool IsVampire(const Story& story, int frame, ActorId id) {
   // Nobody but Dracula turns without a bite.
-  if (id != ActorId::Dracula && !MayHave(story, ET::InfectingVampirism)) return false;
+  if (id != ActorId::Dracula && !MayHaveAbout(story, id, {ET::InfectingVampirism})) return false;
   // Anybody's miracle cure ends every vampire's curse, so this walks every event.
   bool vampire = id == ActorId::Dracula;
   ForEachUntil(story, frame, [&](const Event& e) {
@@ -276,12 +283,12 @@ bool IsVampire(const Story& story, int frame, ActorId id) {
 }
 
 bool HasStake(const Story& story, int frame, ActorId id) {
-  return MayHave(story, ET::GivesStakeTo) &&
+  return MayHaveAbout(story, id, {ET::GivesStakeTo}) &&
          AnyAboutUntil(story, frame, id, [&](const Event& e) { return About(e, ET::GivesStakeTo, id); });
 }
 
 bool IsWerewolf(const Story& story, int frame, ActorId id) {
-  if (!MayHave(story, ET::TurnsIntoMonster)) return false;
+  if (!MayHaveAbout(story, id, {ET::TurnsIntoMonster})) return false;
   return FlagAbout(
       story, frame, id, false, [&](const Event& e) { return By(e, ET::TurnsIntoMonster, id); },
       [&](const Event& e) { return By(e, ET::TurnsIntoHuman, id); });
@@ -289,7 +296,7 @@ bool IsWerewolf(const Story& story, int frame, ActorId id) {
 
 bool IsKnight(const Story& story, int frame, ActorId id) {
   return id == ActorId::Knight ||
-         (MayHave(story, ET::TurnIntoKnight) &&
+         (MayHaveAbout(story, id, {ET::TurnIntoKnight}) &&
           AnyAboutUntil(story, frame, id, [&](const Event& e) { return About(e, ET::TurnIntoKnight, id); }));
 }
 
@@ -298,7 +305,7 @@ bool IsFeelingLonely(const Story& story, int frame, ActorId me) {
 }
 
 bool IsDepressed(const Story& story, int frame, ActorId id) {
-  if (!MayHave(story, ET::FeelingLonely)) return false;
+  if (!MayHaveAbout(story, id, {ET::FeelingLonely})) return false;
   return FlagAbout(
       story, frame, id, false, [&](const Event& e) { return By(e, ET::FeelingLonely, id); },
       [&](const Event& e) { return By(e, ET::FallsInLoveWith, id); });
@@ -310,14 +317,14 @@ bool IsResentful(const Story&, int, ActorId id) {
 
 bool IsSnakeInTree(const Story& story, int frame) {
   // Strictly earlier frames: the snake still hangs in the tree while the apple is taken.
-  return !MayHave(story, ET::Takes_Apple_From) ||
+  return !MayHaveAbout(story, ActorId::Snake, {ET::Takes_Apple_From}) ||
          !AnyAboutUntil(story, frame - 1, ActorId::Snake,
                         [](const Event& e) { return About(e, ET::Takes_Apple_From, ActorId::Snake); });
 }
 
 int GetApplesEaten(const Story& story, int frame, ActorId id) {
   int count = 0;
-  if (!MayHave(story, ET::Takes_Apple_From)) return 0;
+  if (!MayHaveAbout(story, id, {ET::Takes_Apple_From})) return 0;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (By(e, ET::Takes_Apple_From, id)) ++count;
   });
@@ -325,23 +332,23 @@ int GetApplesEaten(const Story& story, int frame, ActorId id) {
 }
 
 bool HasEatenForbiddenApple(const Story& story, int frame, ActorId id) {
-  return MayHave(story, ET::Takes_Apple_From) &&
+  return MayHaveAbout(story, id, {ET::Takes_Apple_From}) &&
          AnyAboutUntil(story, frame, id, [&](const Event& e) { return By(e, ET::Takes_Apple_From, id); });
 }
 
 bool HasBeenSmitten(const Story& story, int frame, ActorId id) {
-  return MayHave(story, ET::SmittenByGod) &&
+  return MayHaveAbout(story, id, {ET::SmittenByGod}) &&
          AnyAboutUntil(story, frame, id, [&](const Event& e) { return About(e, ET::SmittenByGod, id); });
 }
 
 bool HasBeenTempted(const Story& story, int frame, ActorId id) {
   return id == ActorId::EveGen ||
-         (MayHave(story, ET::TemptedBy) &&
+         (MayHaveAbout(story, id, {ET::TemptedBy}) &&
           AnyAboutUntil(story, frame, id, [&](const Event& e) { return By(e, ET::TemptedBy, id); }));
 }
 
 bool HasEverGotIndigestedWithApples(const Story& story, int frame, ActorId id) {
-  if (!MayHave(story, ET::BecomesIndigested)) return false;
+  if (!MayHaveAbout(story, id, {ET::BecomesIndigested})) return false;
   return FlagAbout(
       story, frame, id, false, [&](const Event& e) { return By(e, ET::BecomesIndigested, id); },
       [&](const Event& e) { return By(e, ET::Suffers_Amnesia, id); });

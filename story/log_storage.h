@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
+#include <initializer_list>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,32 @@
 #include "util/enum.h"
 
 namespace qh::story {
+
+// A set of event types, fixed at compile time where a query names the types it waits for.
+class EventTypes {
+ public:
+  constexpr EventTypes() = default;
+  constexpr EventTypes(std::initializer_list<ET> types) {
+    for (ET t : types) Add(t);
+  }
+  constexpr void Add(ET type) {
+    const auto t = static_cast<std::uint32_t>(type);
+    if (t < kTypes) words_[t / 64] |= std::uint64_t{1} << (t % 64);
+  }
+  constexpr bool Contains(ET type) const {
+    const auto t = static_cast<std::uint32_t>(type);
+    return t < kTypes && (words_[t / 64] >> (t % 64) & 1u) != 0;
+  }
+  constexpr bool Meets(const EventTypes& o) const {
+    return (words_[0] & o.words_[0]) != 0 || (words_[1] & o.words_[1]) != 0;
+  }
+  constexpr void Clear() { words_ = {}; }
+
+ private:
+  static constexpr std::uint32_t kTypes = static_cast<std::uint32_t>(util::EnumCount<ET>());
+  static_assert(kTypes <= 128, "two words hold every event type");
+  std::array<std::uint64_t, 2> words_{};
+};
 
 template <class E>
 class BasicEventLog {
@@ -151,7 +177,8 @@ class BasicEventLog {
     actorHead_ = actorTail_ = Ends<kActors>();
     frameHead_ = frameTail_ = Ends<kFrames>();
     otherFramesHead_ = otherFramesTail_ = kEnd;
-    types_.reset();
+    types_.Clear();
+    for (EventTypes& t : actorTypes_) t.Clear();
     inFrameOrder_ = true;
   }
 
@@ -163,9 +190,11 @@ class BasicEventLog {
   bool InFrameOrder() const { return inFrameOrder_; }
 
   // Whether the log may hold an event of that type: false only when it holds none.
-  bool MayHave(ET type) const {
-    const auto t = static_cast<std::int32_t>(type);
-    return walkEveryEvent_ || t < 0 || t >= kTypes || types_.test(static_cast<std::size_t>(t));
+  bool MayHave(ET type) const { return walkEveryEvent_ || !util::IsDefined(type) || types_.Contains(type); }
+  // Whether it may hold an event of one of those types naming `id` as source or target.
+  bool MayHaveAbout(ActorId id, const EventTypes& types) const {
+    const auto a = static_cast<std::int32_t>(id);
+    return walkEveryEvent_ || a < 0 || a >= kActors || actorTypes_[static_cast<std::size_t>(a)].Meets(types);
   }
 
   // The walks below call f(event) in log order; f may return true to end the walk.
@@ -226,11 +255,11 @@ class BasicEventLog {
   // events of others itself) and MayHave answers true, so that each query computes its answer
   // the long way, exactly as its definition reads.
   void WalkEveryEvent(bool on) { walkEveryEvent_ = on; }
+  bool WalksEveryEvent() const { return walkEveryEvent_; }
 
  private:
   static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
   static constexpr int kActors = util::EnumCount<ActorId>();
-  static constexpr int kTypes = util::EnumCount<ET>();
   // Toolbox facts sit at frame -1; a level has at most a handful of frames. Events of other
   // frames (only hand-built logs have them) share one list.
   static constexpr int kFirstFrame = -1;
@@ -279,12 +308,13 @@ class BasicEventLog {
     const auto i = static_cast<std::uint32_t>(entries_.size());
     entries_.push_back(Entry{e});
     if (i > 0 && e->frame < entries_[i - 1].event->frame) inFrameOrder_ = false;
-    if (const auto t = static_cast<std::int32_t>(e->type); t >= 0 && t < kTypes) types_.set(static_cast<std::size_t>(t));
+    types_.Add(e->type);
     // An id outside the vocabulary has no list: walks about it read the whole log.
     auto linkActor = [&](ActorId id) {
       const auto a = static_cast<std::int32_t>(id);
       if (a < 0 || a >= kActors) return;
       const auto slot = static_cast<std::size_t>(a);
+      actorTypes_[slot].Add(e->type);
       if (actorTail_[slot] == kEnd) {
         actorHead_[slot] = i;
       } else {
@@ -322,6 +352,7 @@ class BasicEventLog {
     std::swap(otherFramesHead_, other.otherFramesHead_);
     std::swap(otherFramesTail_, other.otherFramesTail_);
     std::swap(types_, other.types_);
+    std::swap(actorTypes_, other.actorTypes_);
     std::swap(inFrameOrder_, other.inFrameOrder_);
     std::swap(walkEveryEvent_, other.walkEveryEvent_);
   }
@@ -353,7 +384,8 @@ class BasicEventLog {
   std::array<std::uint32_t, kFrames> frameTail_ = Ends<kFrames>();
   std::uint32_t otherFramesHead_ = kEnd;
   std::uint32_t otherFramesTail_ = kEnd;
-  std::bitset<static_cast<std::size_t>(kTypes)> types_;  // the types the log holds
+  EventTypes types_;                             // the types the log holds
+  std::array<EventTypes, kActors> actorTypes_{};  // and those of the events naming each id
   bool inFrameOrder_ = true;
   bool walkEveryEvent_ = false;
 };

@@ -8,6 +8,7 @@
 namespace qh::story::Solver {
 
 ActorId InLoveWith(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::FallsInLoveWith})) return ActorId::None;
   ActorId loved = ActorId::None;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -29,6 +30,7 @@ bool IsInLoveWith(const Story& story, int frame, ActorId id, ActorId other) {
 }
 
 ActorId MarriedWith(const Story& story, int frame, ActorId a) {
+  if (!MayHaveAbout(story, a, {ET::Marries})) return ActorId::None;
   ActorId spouse = ActorId::None;
   ForEachAboutUntil(story, frame, a, [&](const Event& e) {
     if (e.source != a) return;
@@ -54,6 +56,7 @@ bool AreMarried(const Story& story, int frame, ActorId a, ActorId b) {
 }
 
 ActorId HavingAnAffairWith(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::HasLoveAffairWith})) return ActorId::None;
   ActorId lover = ActorId::None;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -81,6 +84,7 @@ ActorSet HavingRomanticRelationshipWith(const Story& story, int frame, ActorId i
 }
 
 EventList HeartbrokenByEvents(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::Heartbroken_By})) return {};
   EventList out;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -98,6 +102,7 @@ EventList HeartbrokenByEvents(const Story& story, int frame, ActorId id) {
 // The list is only ever emptied as a whole, so its target set can be folded directly, without
 // building the list.
 ActorSet HeartbrokenBy(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::Heartbroken_By})) return {};
   ActorSet out;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {
     if (e.source != id) return;
@@ -113,6 +118,7 @@ ActorSet HeartbrokenBy(const Story& story, int frame, ActorId id) {
 }
 
 bool IsHeartbrokenBy(const Story& story, int frame, ActorId me, ActorId other) {
+  if (!MayHaveAbout(story, me, {ET::Heartbroken_By})) return false;
   bool broken = false;
   ForEachAboutUntil(story, frame, me, [&](const Event& e) {
     if (e.source != me) return;
@@ -130,6 +136,7 @@ bool IsHeartbrokenBy(const Story& story, int frame, ActorId me, ActorId other) {
 }
 
 ActorSet CaresForAll(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::FallsInLoveWith, ET::Reveals_As_Relative})) return {};
   ActorSet loved;
   ActorSet kin;
   ForEachAboutUntil(story, frame, id, [&](const Event& e) {

@@ -32,6 +32,7 @@ ActorSet CrownedCharacters(const Story& story, int frame) {
 }
 
 bool IsCrowned(const Story& story, int frame, ActorId me) {
+  if (!MayHaveAbout(story, me, {ET::Takes_Crown_From})) return false;
   bool crowned = false;
   if (!MayHave(story, ET::Takes_Crown_From)) return false;
   ForEachAboutUntil(story, frame, me, [&](const Event& e) {

@@ -1,5 +1,8 @@
 #include "story/presence_queries.h"
 
+#include <array>
+#include <utility>
+
 #include "story/event_log.h"
 #include "story/plain_queries.h"
 
@@ -73,22 +76,30 @@ bool CanSeeFace(const Story& story, int frame, ActorId seer, ActorId face) {
 }
 
 ActorSet CharsICanSee(const Story& story, int frame, ActorId seer) {
-  // One pass over the records instead of UsedCharsUntil and a look-up per character: whether the
-  // seer sees at all is settled once, and only those who stand in the frame are looked up.
+  // The few who stand in the frame, taken from the frame's index and put in the order of their
+  // first record so far, instead of every character so far looked up in turn.
+  if (AnswersThePlainWay(story) || !story.actors.IsIndexed(frame)) return Plain::CharsICanSee(story, frame, seer);
   ActorSet out;
   if (!IsCharacter(seer)) return out;
   const Actor* looking = Find(story, frame, seer);
   const Setting setting = SettingAt(story, frame);
   if (looking == nullptr || GetAnchorType(setting, looking->anchor) == AnchorType::Inside_Grave) return out;
-  ActorSet asked;  // each character once, at his first record so far, as UsedCharsUntil orders them
-  for (const Actor& a : story.actors) {
-    if (a.frame > frame || !IsCharacter(a.id) || a.id == seer || !asked.Add(a.id)) continue;
-    if (!story.actors.MayStand(frame, a.id)) continue;
-    const Actor* seen = Find(story, frame, a.id);
-    if (seen == nullptr || IsFurniture(a.id)) continue;
-    const AnchorType slot = GetAnchorType(setting, seen->anchor);
-    if (slot != AnchorType::Inside_Bush && slot != AnchorType::Inside_Mirror) out.Add(a.id);
-  }
+  struct Seen {
+    std::size_t firstRecord;
+    ActorId id;
+  };
+  std::array<Seen, util::EnumCount<ActorId>()> seen;
+  std::size_t count = 0;
+  story.actors.ForEachStanding(frame, [&](ActorId id) {
+    if (id == seer || !IsCharacter(id) || IsFurniture(id)) return;
+    const AnchorType slot = GetAnchorType(setting, Find(story, frame, id)->anchor);
+    if (slot == AnchorType::Inside_Bush || slot == AnchorType::Inside_Mirror) return;
+    seen[count++] = Seen{story.actors.FirstUntil(id, frame), id};
+  });
+  // A handful at most: insertion sort, stable.
+  for (std::size_t i = 1; i < count; ++i)
+    for (std::size_t j = i; j > 0 && seen[j].firstRecord < seen[j - 1].firstRecord; --j) std::swap(seen[j], seen[j - 1]);
+  for (std::size_t i = 0; i < count; ++i) out.Add(seen[i].id);
   return out;
 }
 
@@ -139,7 +150,7 @@ ActorId CurrentMaskId(const Story& story, int frame) {
 
 ActorId ActorFace(const Story& story, int frame, ActorId who) {
   ActorId face = who;
-  if (MayHave(story, ET::Put_Mask_Of)) {
+  if (MayHaveAbout(story, who, {ET::Put_Mask_Of})) {
     ForEachAboutUntil(story, frame, who, [&](const Event& e) {
       if (e.source != who) return;
       if (e.type == ET::Put_Mask_Of) {

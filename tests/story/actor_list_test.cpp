@@ -22,8 +22,23 @@ void ExpectIndexMatchesRecords(const ActorList& list, const std::string& what) {
     for (std::size_t i = 0; i < list.size(); ++i)
       if (list[i].frame == frame) read.push_back(i);
     EXPECT_EQ(walked, read) << "frame " << frame;
+    if (list.IsIndexed(frame)) {
+      std::vector<ActorId> standing, expected;
+      list.ForEachStanding(frame, [&](ActorId id) { standing.push_back(id); });
+      for (ActorId id : util::EnumValues<ActorId>())
+        for (const Actor& a : list)
+          if (a.frame == frame && a.id == id && a.anchor >= 0) {
+            expected.push_back(id);
+            break;
+          }
+      EXPECT_EQ(standing, expected) << "frame " << frame;
+    }
     for (int v = -1; v <= util::EnumCount<ActorId>(); ++v) {
       const auto id = static_cast<ActorId>(v);
+      std::size_t first = list.size();
+      for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i].id == id && list[i].frame <= frame) first = i;
+      EXPECT_EQ(list.FirstUntil(id, frame), first) << "frame " << frame << ", id " << v;
       bool stands = false;
       for (const Actor& a : list) stands = stands || (a.frame == frame && a.id == id && a.anchor >= 0);
       // May say yes for nobody only where nothing is indexed; never no for somebody.

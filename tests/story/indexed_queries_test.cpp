@@ -1,14 +1,14 @@
 // The queries read the log through its indexes: a character's own events, a frame's events, and
-// the types the log holds. Each must still answer exactly what its plain fold over the whole log
-// answers. Every query is asked on random stories twice, once through the indexes and once on a
-// copy whose log walks every event, for every frame and every character (or pair) of the cast.
+// the types the log holds; a few have a fast form of their own. Each must still answer exactly
+// what its plain fold over the whole log answers. Every query is asked on random stories twice,
+// once through the indexes and once on a copy that walks every event and answers every query the
+// plain way (plain_queries.h), for every frame and every character (or pair) of the cast.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "story/event_log.h"
-#include "story/plain_queries.h"
 #include "story/queries.h"
 #include "support/query_comparison.h"
 
@@ -69,7 +69,6 @@ TEST(IndexedQueries, PresenceMatchesThePlainFolds) {
   c.PerCharacter("ActorFace", ActorFace);
   c.PerCharacter("IsMasked", IsMasked);
   c.PerCharacter("CharsICanSee", CharsICanSee);
-  c.PerCharacterAgainst("CharsICanSee against its definition", CharsICanSee, Plain::CharsICanSee);
   c.PerPair("CanSeeFace", CanSeeFace);
 }
 
@@ -92,8 +91,6 @@ TEST(IndexedQueries, LifeMatchesThePlainFolds) {
   c.PerCharacter("GetDeathCause", GetDeathCause);
   c.PerCharacter("GetApplesEaten", GetApplesEaten);
   c.PerPair("IsDistractedBeyondGrudge", IsDistractedBeyondGrudge);
-  c.PerPairAgainst("IsDistractedBeyondGrudge against its definition", IsDistractedBeyondGrudge,
-                   Plain::IsDistractedBeyondGrudge);
 }
 
 TEST(IndexedQueries, LoveMatchesThePlainFolds) {

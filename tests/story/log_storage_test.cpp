@@ -70,6 +70,11 @@ void ExpectWalksMatchFilters(const EventLog& log, const std::string& what) {
     bool held = false;
     for (const Event& e : log) held = held || e.type == t;
     EXPECT_EQ(log.MayHave(t), held) << util::EnumName(t);
+    for (ActorId id : util::EnumValues<ActorId>()) {
+      bool named = false;
+      for (const Event& e : log) named = named || (e.type == t && (e.source == id || e.target == id));
+      EXPECT_EQ(log.MayHaveAbout(id, {t}), named) << util::EnumName(t) << " about " << util::EnumName(id);
+    }
   }
 }
 

@@ -39,18 +39,6 @@ class QueryComparison {
     for (story::ActorId a : kRandomCast)
       Run(name, [&](const story::Story& s, int f) { return query(s, f, a); }, a);
   }
-  // A fast form on the indexed stories against its plain form on the plain copies.
-  template <class Fast, class Plain>
-  void PerCharacterAgainst(const char* name, Fast fast, Plain plain) {
-    for (story::ActorId a : kRandomCast)
-      Run(name, [&](const story::Story& s, int f) { return &s == &cases_[now_].indexed ? fast(s, f, a) : plain(s, f, a); }, a);
-  }
-  template <class Fast, class Plain>
-  void PerPairAgainst(const char* name, Fast fast, Plain plain) {
-    for (story::ActorId a : kRandomCast)
-      for (story::ActorId b : kRandomCast)
-        Run(name, [&](const story::Story& s, int f) { return &s == &cases_[now_].indexed ? fast(s, f, a, b) : plain(s, f, a, b); }, a, b);
-  }
   template <class Q>
   void PerPair(const char* name, Q query) {
     for (story::ActorId a : kRandomCast)
@@ -77,7 +65,6 @@ class QueryComparison {
   void Run(const char* name, Ask ask, Ids... ids) {
     int failures = 0;
     for (std::size_t i = 0; i < cases_.size() && failures < 3; ++i) {
-      now_ = i;
       const Case& c = cases_[i];
       for (int f = -2; f <= kRandomFrames && failures < 3; ++f) {
         const std::string fast = Show(c.indexed, ask(c.indexed, f));
@@ -137,7 +124,6 @@ class QueryComparison {
   }
 
   std::vector<Case> cases_;
-  std::size_t now_ = 0;  // the case being asked
 };
 
 }  // namespace qh::testing
