@@ -3,6 +3,7 @@
 #include "levels/level_spec.h"
 #include "story/event_log.h"
 #include "story/records.h"
+#include "util/stable_sort.h"
 #include "util/text.h"
 
 namespace qh::story {
@@ -13,7 +14,7 @@ std::string StoryConfig::ToText() {
     if (i > 0) text += ',';
     text += util::EnumName(settings[i]);
   }
-  std::stable_sort(placedChars.begin(), placedChars.end(), [](const Actor& a, const Actor& b) {
+  util::StableSort(placedChars.begin(), placedChars.end(), [](const Actor& a, const Actor& b) {
     return a.frame != b.frame ? a.frame < b.frame : a.anchor < b.anchor;
   });
   for (const Actor& a : placedChars) {
@@ -40,25 +41,33 @@ std::string Quote(std::string_view piece) {
 }  // namespace
 
 StoryConfig StoryConfig::FromText(std::string_view text) {
-  const auto pieces = util::Split(text, "|");
-  if (pieces.empty()) throw StoryTextError("arrangement text is empty");
-
+  // Read piece by piece, without lists: the solution search reads arrangements by the thousand.
   StoryConfig config;
-  for (std::string_view name : util::Split(pieces[0], ","))
-    config.settings.push_back(util::ParseEnum(name, Setting::Empty));
-
-  for (std::size_t i = 1; i < pieces.size(); ++i) {
-    const auto fields = util::Split(pieces[i], ",");
-    if (fields.size() < 3)
-      throw StoryTextError("actor piece " + Quote(pieces[i]) + " needs id, frame and anchor");
+  bool first = true;
+  util::ForEachPiece(text, '|', [&](std::string_view piece) {
+    if (first) {
+      first = false;
+      util::ForEachPiece(piece, ',', [&](std::string_view name) {
+        config.settings.push_back(util::ParseEnum(name, Setting::Empty));
+      });
+      return;
+    }
+    std::string_view fields[3];
+    std::size_t count = 0;
+    util::ForEachPiece(piece, ',', [&](std::string_view field) {
+      if (count < 3) fields[count] = field;
+      ++count;
+    });
+    if (count < 3) throw StoryTextError("actor piece " + Quote(piece) + " needs id, frame and anchor");
     const ActorId id = util::ParseEnum(fields[0], ActorId::None);
     const auto frame = util::ParseInt(fields[1]);
-    if (!frame) throw StoryTextError("frame " + Quote(fields[1]) + " of piece " + Quote(pieces[i]) + " is not an integer");
+    if (!frame) throw StoryTextError("frame " + Quote(fields[1]) + " of piece " + Quote(piece) + " is not an integer");
     const auto anchor = util::ParseInt(fields[2]);
-    if (!anchor) throw StoryTextError("anchor " + Quote(fields[2]) + " of piece " + Quote(pieces[i]) + " is not an integer");
-    if (id == ActorId::None || *frame < 0 || *anchor < 0) continue;
+    if (!anchor) throw StoryTextError("anchor " + Quote(fields[2]) + " of piece " + Quote(piece) + " is not an integer");
+    if (id == ActorId::None || *frame < 0 || *anchor < 0) return;
     config.placedChars.push_back(Actor{id, *frame, *anchor, false});
-  }
+  });
+  if (first) throw StoryTextError("arrangement text is empty");
   return config;
 }
 

@@ -17,6 +17,16 @@ TEST(Text, SplitDropsEmptyPieces) {
   EXPECT_EQ(Split("a\nb", "\r\n").size(), 1u);
 }
 
+// The list-free walk hands over exactly the pieces Split lists.
+TEST(Text, ForEachPieceWalksWhatSplitLists) {
+  for (std::string_view text : {"", "|", "a", "a|b", "|x||y|", "||", "Castle,Empty|Romeo,0,1|", "a|||b|c"}) {
+    SCOPED_TRACE(std::string(text));
+    std::vector<std::string_view> walked;
+    ForEachPiece(text, '|', [&](std::string_view piece) { walked.push_back(piece); });
+    EXPECT_EQ(walked, Split(text, "|"));
+  }
+}
+
 TEST(Combinatorics, Factorial) {
   EXPECT_EQ(Factorial(0), 1);
   EXPECT_EQ(Factorial(20), 2432902008176640000LL);
