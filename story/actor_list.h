@@ -77,6 +77,18 @@ class BasicActorList {
     Reindex();
   }
 
+  // Whether the index knows who stands in that frame (FirstStanding answers).
+  bool Indexes(int frame, ActorId id) const {
+    const auto a = static_cast<std::int32_t>(id);
+    return !walkEveryRecord_ && !overflow_ && Slot(frame) >= 0 && a >= 0 && a < kActors;
+  }
+  // The first record (in list order) of `id` standing in a slot of that frame; null for none.
+  const A* FirstStanding(int frame, ActorId id) const {
+    const std::uint16_t at =
+        firstStanding_[static_cast<std::size_t>(Slot(frame))][static_cast<std::size_t>(static_cast<std::int32_t>(id))];
+    return at == kNoRecord ? nullptr : &records_[at];
+  }
+
   // Whether some record of `id` in that frame may stand in a slot: false only when none does.
   bool MayStand(int frame, ActorId id) const {
     const int slot = Slot(frame);
@@ -128,6 +140,7 @@ class BasicActorList {
 
  private:
   static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
+  static constexpr std::uint16_t kNoRecord = 0xFFFF;
   static constexpr int kActors = util::EnumCount<ActorId>();
   // Frames -1 up to 14 are indexed; records of other frames (hand-built stories only) are found
   // by reading the whole list.
@@ -162,6 +175,8 @@ class BasicActorList {
     idHead_.fill(kEnd);
     idTail_.fill(kEnd);
     for (auto& s : standing_) s = {};
+    for (auto& f : firstStanding_) f.fill(kNoRecord);
+    overflow_ = false;
     for (std::size_t i = 0; i < records_.size(); ++i) Link(i);
   }
 
@@ -180,25 +195,42 @@ class BasicActorList {
     if (frameTail_[s] == kEnd) frameHead_[s] = at;
     else nextInFrame_[frameTail_[s]] = at;
     frameTail_[s] = at;
-    if (record.anchor >= 0) Mark(s, record.id, true);
+    if (record.anchor >= 0 && !Stands(s, record.id)) Mark(s, record.id, i);
   }
 
-  // Whether any record of id in the frame still stands, after one of them moved.
+  bool Stands(std::size_t slot, ActorId id) const {
+    const auto a = static_cast<std::int32_t>(id);
+    return a >= 0 && a < kActors && firstStanding_[slot][static_cast<std::size_t>(a)] != kNoRecord;
+  }
+
+  // Which record of id in the frame stands first, after one of them moved.
   void Restand(int frame, ActorId id) {
     const int slot = Slot(frame);
     if (slot < 0) return;
-    bool stands = false;
-    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd && !stands; i = nextInFrame_[i])
-      stands = records_[i].id == id && records_[i].anchor >= 0;
-    Mark(static_cast<std::size_t>(slot), id, stands);
+    std::size_t first = kNoRecord;
+    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd; i = nextInFrame_[i])
+      if (records_[i].id == id && records_[i].anchor >= 0) {
+        first = i;
+        break;
+      }
+    Mark(static_cast<std::size_t>(slot), id, first);
   }
 
-  void Mark(std::size_t slot, ActorId id, bool stands) {
+  // `first`: the position of the first standing record, kNoRecord for none.
+  void Mark(std::size_t slot, ActorId id, std::size_t first) {
     const auto a = static_cast<std::int32_t>(id);
     if (a < 0 || a >= kActors) return;
+    if (first != kNoRecord && first >= kNoRecord) overflow_ = true;  // too many records to note
+    firstStanding_[slot][static_cast<std::size_t>(a)] = static_cast<std::uint16_t>(first >= kNoRecord ? kNoRecord : first);
     const std::uint64_t bit = std::uint64_t{1} << (a % 64);
     std::uint64_t& word = standing_[slot][static_cast<std::size_t>(a) / 64];
-    word = stands ? word | bit : word & ~bit;
+    word = first != kNoRecord ? word | bit : word & ~bit;
+  }
+
+  static constexpr std::array<std::array<std::uint16_t, kActors>, kFrames> NoRecords() {
+    std::array<std::array<std::uint16_t, kActors>, kFrames> a{};
+    for (auto& f : a) f.fill(kNoRecord);
+    return a;
   }
 
   template <std::size_t N>
@@ -215,9 +247,11 @@ class BasicActorList {
   std::array<std::uint32_t, kFrames> frameTail_ = Ends<kFrames>();
   std::array<std::uint32_t, kActors> idHead_ = Ends<kActors>();
   std::array<std::uint32_t, kActors> idTail_ = Ends<kActors>();
-  // Per frame, a bit per id with a record standing in a slot.
+  // Per frame, a bit per id with a record standing in a slot, and that id's first such record.
   std::array<std::array<std::uint64_t, 2>, kFrames> standing_{};
   static_assert(kActors <= 128, "two words hold every id");
+  std::array<std::array<std::uint16_t, kActors>, kFrames> firstStanding_ = NoRecords();
+  bool overflow_ = false;  // more records than firstStanding_ can name: it is not consulted
   bool walkEveryRecord_ = false;
 };
 

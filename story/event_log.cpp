@@ -52,6 +52,7 @@ bool HasEvent(const Story& story, int frame, ET type, ActorId source, ActorId ta
 }
 
 const Actor* Find(const Story& story, int frame, ActorId id) {
+  if (story.actors.Indexes(frame, id)) return story.actors.FirstStanding(frame, id);
   if (!story.actors.MayStand(frame, id)) return nullptr;
   const Actor* found = nullptr;
   story.actors.ForEachInFrame(frame, [&](std::size_t, const Actor& a) {

@@ -39,6 +39,15 @@ void ExpectIndexMatchesRecords(const ActorList& list, const std::string& what) {
       for (std::size_t i = list.size(); i-- > 0;)
         if (list[i].id == id && list[i].frame <= frame) first = i;
       EXPECT_EQ(list.FirstUntil(id, frame), first) << "frame " << frame << ", id " << v;
+      const Actor* firstStanding = nullptr;
+      for (const Actor& a : list)
+        if (a.frame == frame && a.id == id && a.anchor >= 0) {
+          firstStanding = &a;
+          break;
+        }
+      if (list.Indexes(frame, id)) {
+        EXPECT_EQ(list.FirstStanding(frame, id), firstStanding) << "frame " << frame << ", id " << v;
+      }
       bool stands = false;
       for (const Actor& a : list) stands = stands || (a.frame == frame && a.id == id && a.anchor >= 0);
       // May say yes for nobody only where nothing is indexed; never no for somebody.
