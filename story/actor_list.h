@@ -142,10 +142,10 @@ class BasicActorList {
   static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
   static constexpr std::uint16_t kNoRecord = 0xFFFF;
   static constexpr int kActors = util::EnumCount<ActorId>();
-  // Frames -1 up to 14 are indexed; records of other frames (hand-built stories only) are found
-  // by reading the whole list.
+  // Frames -1 up to 6 (a level has at most six) are indexed; records of other frames (hand-built
+  // stories only) are found by reading the whole list.
   static constexpr int kFirstFrame = -1;
-  static constexpr int kFrames = 16;
+  static constexpr int kFrames = 8;
 
   static int Slot(int frame) {
     const std::int64_t slot = std::int64_t{frame} - kFirstFrame;

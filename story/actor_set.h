@@ -131,7 +131,7 @@ class ActorSet {
     } else {
       slot = touched_++;
     }
-    slots_[slot] = id;
+    slots_[slot] = static_cast<std::uint8_t>(id);
     occupied_.set(slot);
     members_.set(Index(id));
     ++count_;
@@ -141,7 +141,7 @@ class ActorSet {
   bool Remove(ActorId id) {
     if (!InRange(id) || !members_.test(Index(id))) return false;
     for (std::uint8_t slot = 0; slot < touched_; ++slot) {
-      if (occupied_.test(slot) && slots_[slot] == id) {
+      if (occupied_.test(slot) && slots_[slot] == static_cast<std::uint8_t>(id)) {
         occupied_.reset(slot);
         members_.reset(Index(id));
         free_[freeCount_++] = slot;
@@ -163,7 +163,7 @@ class ActorSet {
   // The first member in iteration order; None for an empty set.
   ActorId First() const {
     for (std::uint8_t slot = 0; slot < touched_; ++slot)
-      if (occupied_.test(slot)) return slots_[slot];
+      if (occupied_.test(slot)) return static_cast<ActorId>(slots_[slot]);
     return ActorId::None;
   }
 
@@ -176,7 +176,7 @@ class ActorSet {
     using reference = ActorId;
     Iterator() = default;
     Iterator(const ActorSet* set, std::uint8_t i) : set_(set), i_(i) { Skip(); }
-    ActorId operator*() const { return set_->slots_[i_]; }
+    ActorId operator*() const { return static_cast<ActorId>(set_->slots_[i_]); }
     Iterator& operator++() {
       ++i_;
       Skip();
@@ -207,7 +207,9 @@ class ActorSet {
   }
   static std::size_t Index(ActorId id) { return static_cast<std::size_t>(id); }
 
-  std::array<ActorId, kCapacity> slots_{};
+  // Ids fit a byte: the set stays small enough to be built and copied by the thousand.
+  static_assert(kCapacity <= 256);
+  std::array<std::uint8_t, kCapacity> slots_{};
   std::array<std::uint8_t, kCapacity> free_{};
   std::bitset<kCapacity> occupied_;
   std::bitset<kCapacity> members_;

@@ -263,7 +263,7 @@ class BasicEventLog {
   // Toolbox facts sit at frame -1; a level has at most a handful of frames. Events of other
   // frames (only hand-built logs have them) share one list.
   static constexpr int kFirstFrame = -1;
-  static constexpr int kFrames = 16;
+  static constexpr int kFrames = 8;
   static constexpr std::size_t kFirstChunk = 32;
   static constexpr std::size_t kChunks = 24;  // each twice the one before: far beyond any story
 

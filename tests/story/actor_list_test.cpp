@@ -13,7 +13,7 @@ namespace {
 
 void ExpectIndexMatchesRecords(const ActorList& list, const std::string& what) {
   SCOPED_TRACE(what);
-  for (int frame : {-5, -1, 0, 3, 5, 14, 15, 30}) {
+  for (int frame : {-5, -1, 0, 3, 5, 6, 7, 14, 30}) {
     std::vector<std::size_t> walked, read;
     list.ForEachInFrame(frame, [&](std::size_t i, const Actor& a) {
       EXPECT_EQ(&a, &list[i]);
@@ -53,7 +53,7 @@ void ExpectIndexMatchesRecords(const ActorList& list, const std::string& what) {
       // May say yes for nobody only where nothing is indexed; never no for somebody.
       if (stands) {
         EXPECT_TRUE(list.MayStand(frame, id)) << "frame " << frame << ", id " << v;
-      } else if (frame >= -1 && frame <= 14 && util::IsDefined(id)) {
+      } else if (list.IsIndexed(frame) && util::IsDefined(id)) {
         EXPECT_FALSE(list.MayStand(frame, id)) << "frame " << frame << ", id " << v;
       }
     }

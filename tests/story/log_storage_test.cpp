@@ -58,7 +58,7 @@ void ExpectWalksMatchFilters(const EventLog& log, const std::string& what) {
   const Positions position = PositionsIn(log);
   std::vector<ActorId> ids;
   for (int v = -1; v <= util::EnumCount<ActorId>(); ++v) ids.push_back(static_cast<ActorId>(v));
-  for (int frame : {-5, -4, -1, 0, 2, 5, 14, 15, 29, 30, 40})
+  for (int frame : {-5, -4, -1, 0, 2, 5, 6, 7, 14, 29, 30, 40})
     for (ActorId id : ids) {
       const Walked walked = Walk(log, id, frame), filtered = Filter(log, id, frame);
       SCOPED_TRACE("frame " + std::to_string(frame) + ", id " + std::to_string(static_cast<int>(id)));
