@@ -76,9 +76,10 @@ static_assert(EveryTypeRankedOnce(), "each event type appears exactly once in th
 int ExpressionRank(ET type) { return kExpressionRank[static_cast<std::size_t>(type)]; }
 
 // The entry of `id` in `frame`, appended (type None) when there is none yet. An index, because
-// appending may move the entries.
+// appending may move the entries. Only this appends entries, one per actor and frame, so the
+// search may start at the end, where the frame being played keeps its own.
 std::size_t EntryIndex(Story& story, int frame, ActorId id) {
-  for (std::size_t i = 0; i < story.expressions.size(); ++i)
+  for (std::size_t i = story.expressions.size(); i-- > 0;)
     if (story.expressions[i].id == id && story.expressions[i].frame == frame) return i;
   ExpressionEntry entry;
   entry.id = id;

@@ -22,9 +22,11 @@ bool IsPlaceable(const Story& story, int frame, int anchor, ActorId id) {
     const CageState cage = GetCageState(story, frame);
     if (cage == CageState::Closed || cage == CageState::Opening) return false;
   }
-  for (const story::Actor& a : story.actors)
-    if (a.id == id && a.frame == frame && a.fixedToFrame) return false;
-  return CanAnchorTypeHoldCharacters(setting, anchor);
+  bool fixedTwin = false;
+  story.actors.ForEachInFrame(frame, [&](std::size_t, const story::Actor& a) {
+    return fixedTwin = a.id == id && a.fixedToFrame;
+  });
+  return !fixedTwin && CanAnchorTypeHoldCharacters(setting, anchor);
 }
 
 bool IsSettingAbstract(Setting setting) {
@@ -55,6 +57,7 @@ SexualOrientation GetSexualOrientation(const Story& story, int frame, ActorId id
 }
 
 ActorAge Age(const Story& story, int frame, ActorId id) {
+  if (!MayHaveAbout(story, id, {ET::Character_Ages})) return ActorAge::Young;
   const bool aged = HasEventUntil(story, frame, [id](const story::Event& e) {
     return e.type == ET::Character_Ages && e.source == id;
   });

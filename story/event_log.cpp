@@ -104,6 +104,14 @@ ActorSet ActiveCharsAt(std::span<const Actor> actors, int frame) {
   return out;
 }
 
+ActorSet ActiveCharsAt(const ActorList& actors, int frame) {
+  ActorSet out;
+  actors.ForEachInFrame(frame, [&](std::size_t, const Actor& a) {
+    if (a.anchor >= 0 && IsCharacter(a.id)) out.Add(a.id);
+  });
+  return out;
+}
+
 ActorSet UsedCharsInFrame(const Story& story, int frame) {
   ActorSet out;
   story.actors.ForEachInFrame(frame, [&](std::size_t, const Actor& a) {

@@ -70,6 +70,7 @@ ActorId FindChar(const Story& story, int frame, AnchorType anchorType);
 ActorSet ActiveChars(const Story& story, int frame);
 // The same over any list of actors, characters only.
 ActorSet ActiveCharsAt(std::span<const Actor> actors, int frame);
+ActorSet ActiveCharsAt(const ActorList& actors, int frame);
 // Characters with a record in the frame, whatever the anchor.
 ActorSet UsedCharsInFrame(const Story& story, int frame);
 ActorSet UsedCharsUntil(const Story& story, int frame);

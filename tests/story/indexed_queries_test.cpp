@@ -47,6 +47,10 @@ TEST(IndexedQueries, ActorLookUpsMatchThePlainScans) {
   c.PerCharacter("GetAnchorIndexForActor", GetAnchorIndexForActor);
   c.PerCharacter("GetAnchorForActor", GetAnchorForActor);
   c.PerFrame("ActiveChars", ActiveChars);
+  c.PerFrame("ActiveCharsAt", [](const Story& s, int f) { return ActiveCharsAt(s.actors, f); });
+  c.PerFrame("ActiveCharsAt the records", [](const Story& s, int f) {
+    return ActiveCharsAt(std::span<const Actor>(s.actors.data(), s.actors.size()), f);
+  });
   c.PerFrame("UsedCharsInFrame", UsedCharsInFrame);
   c.PerFrame("UsedCharsUntil", UsedCharsUntil);
   c.PerFrame("UsedChars", [](const Story& s, int) { return UsedChars(s); });
