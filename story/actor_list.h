@@ -52,15 +52,13 @@ class BasicActorList {
   std::size_t capacity() const { return records_.capacity(); }
   void reserve(std::size_t n) {
     records_.reserve(n);
-    nextInFrame_.reserve(n);
-    nextOfId_.reserve(n);
+    next_.reserve(n);
   }
   bool operator==(const BasicActorList& o) const { return records_ == o.records_; }
 
   void push_back(const A& record) {
     records_.push_back(record);
-    nextInFrame_.push_back(kEnd);
-    nextOfId_.push_back(kEnd);
+    next_.push_back(Next{});
     Link(records_.size() - 1);
   }
   void SetAnchor(std::size_t i, int anchor) {
@@ -107,7 +105,7 @@ class BasicActorList {
         if (records_[i].frame == frame && Visit(f, i)) return;
       return;
     }
-    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd; i = nextInFrame_[i])
+    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd; i = next_[i].inFrame)
       if (Visit(f, i)) return;
   }
 
@@ -130,7 +128,7 @@ class BasicActorList {
         if (records_[i].id == id && records_[i].frame <= frame) return i;
       return records_.size();
     }
-    for (std::uint32_t i = idHead_[static_cast<std::size_t>(a)]; i != kEnd; i = nextOfId_[i])
+    for (std::uint32_t i = idHead_[static_cast<std::size_t>(a)]; i != kEnd; i = next_[i].ofId)
       if (records_[i].frame <= frame) return i;
     return records_.size();
   }
@@ -168,8 +166,7 @@ class BasicActorList {
   }
 
   void Reindex() {
-    nextInFrame_.assign(records_.size(), kEnd);
-    nextOfId_.assign(records_.size(), kEnd);
+    next_.assign(records_.size(), Next{});
     frameHead_.fill(kEnd);
     frameTail_.fill(kEnd);
     idHead_.fill(kEnd);
@@ -186,14 +183,14 @@ class BasicActorList {
     if (const auto a = static_cast<std::int32_t>(record.id); a >= 0 && a < kActors) {
       const auto id = static_cast<std::size_t>(a);
       if (idTail_[id] == kEnd) idHead_[id] = at;
-      else nextOfId_[idTail_[id]] = at;
+      else next_[idTail_[id]].ofId = at;
       idTail_[id] = at;
     }
     const int slot = Slot(record.frame);
     if (slot < 0) return;
     const auto s = static_cast<std::size_t>(slot);
     if (frameTail_[s] == kEnd) frameHead_[s] = at;
-    else nextInFrame_[frameTail_[s]] = at;
+    else next_[frameTail_[s]].inFrame = at;
     frameTail_[s] = at;
     if (record.anchor >= 0 && !Stands(s, record.id)) Mark(s, record.id, i);
   }
@@ -208,7 +205,7 @@ class BasicActorList {
     const int slot = Slot(frame);
     if (slot < 0) return;
     std::size_t first = kNoRecord;
-    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd; i = nextInFrame_[i])
+    for (std::uint32_t i = frameHead_[static_cast<std::size_t>(slot)]; i != kEnd; i = next_[i].inFrame)
       if (records_[i].id == id && records_[i].anchor >= 0) {
         first = i;
         break;
@@ -240,9 +237,14 @@ class BasicActorList {
     return a;
   }
 
+  // The next record of the same frame and of the same id.
+  struct Next {
+    std::uint32_t inFrame = kEnd;
+    std::uint32_t ofId = kEnd;
+  };
+
   std::vector<A> records_;
-  std::vector<std::uint32_t> nextInFrame_;
-  std::vector<std::uint32_t> nextOfId_;
+  std::vector<Next> next_;
   std::array<std::uint32_t, kFrames> frameHead_ = Ends<kFrames>();
   std::array<std::uint32_t, kFrames> frameTail_ = Ends<kFrames>();
   std::array<std::uint32_t, kActors> idHead_ = Ends<kActors>();

@@ -138,6 +138,7 @@ bool ToolboxHasSetting(const levels::LevelSpec& spec, Setting setting) {
 
 std::vector<ActorId> ToolboxChars(const levels::LevelSpec& spec) {
   std::vector<ActorId> out;
+  out.reserve(spec.toolbox.size() + 1);
   for (const levels::ToolSpec& t : spec.toolbox)
     if (t.IsActor() && IsCharacter(t.actorid)) out.push_back(t.actorid);
   if (ToolboxHasSetting(spec, Setting::VanHelsing)) out.push_back(ActorId::VanHelsing);
