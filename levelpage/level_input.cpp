@@ -184,8 +184,6 @@ void LevelPage::ShowRightClickHint(LevelState& level) {
   }
 }
 
-void LevelPage::EnqueueSound(const std::string& id) { services_.PlaySound(id); }
-
 // ---- UpdateInput ----------------------------------------------------------------------------------
 
 InputResult LevelPage::UpdateInput(LevelState& level, const QuillhavenInput& input) {
@@ -378,7 +376,8 @@ InputResult LevelPage::UpdateInput(LevelState& level, const QuillhavenInput& inp
     result.hoveringOverGrabbableItem = true;
   if (host_.KeyDown(platform::Key::R)) result.clearStory = true;
   if (host_.KeyDown(platform::Key::F1) && host_.IsDevelopmentBuild()) result.goToEditor = true;
-  // 11. The sound log starts afresh with the frame's first event (the sound scheduling's).
+  // 11. The sound log tells what the last action asked for, not everything since the page opened.
+  if (!events.empty() && services_.sound) services_.sound->ClearSoundLog();
   return result;
 }
 

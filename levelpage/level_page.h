@@ -108,11 +108,12 @@ class LevelPage : public shell::Page {
   // What the input step of the last Update found.
   const InputResult& LastInput() const { return lastInput_; }
   SceneObject& Root() const { return *pageObject_; }
-  // The few single sounds of a drop or a pick; the frame's other sounds are the scheduler's.
+  // Offers the ids in order to the sound manager; true when one of them will sound.
+  bool EnqueueSound(const sound::SoundChoices& ids);
   void EnqueueSound(const std::string& id);
-  // Turns the frame's events and recomputation into sound requests, once per engine frame
-  // after the recomputation (empty: the page plays only the single sounds above).
-  std::function<void(LevelState&, const std::vector<InputEvent>&, const RecomputeStoryResult&)> soundScheduler;
+  // The frame's events and recomputation as sound requests, once per engine frame after the
+  // recomputation (levelpage/sound_scheduling.h).
+  void ScheduleSounds(LevelState& level, const std::vector<InputEvent>& events, const RecomputeStoryResult& result);
   // A pasted "LEVEL:ARRANGEMENT": loads it, or says why not (nothing changes then).
   struct PasteRefusal {
     levels::LocalText reason;

@@ -511,7 +511,7 @@ void LevelPage::StepRecompute(FrameWork& w) {
 }
 
 void LevelPage::StepSounds(FrameWork& w) {
-  if (soundScheduler) soundScheduler(*curlevel_, w.inputResult.inputEvents, w.recompute);
+  ScheduleSounds(*curlevel_, w.inputResult.inputEvents, w.recompute);
 }
 
 void LevelPage::StepAnimations(FrameWork& w) {

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "story/vocabulary.h"
 #include "util/enum.h"
@@ -45,10 +46,28 @@ std::string SoundName(E e) {
 // The level's own music: "music_" + the level's name.
 std::string MusicForLevel(story::LevelID level);
 
-// Every id of the composed families: music per level; per character "placed_actor_{a}",
-// "placed_actor_{a}_ghost", "pick_toolbox_{a}", "pick_frame_{a}" and "{a}_{expression}"; per
-// setting "placed_setting_toolbox_{s}", "placed_setting_frame_{s}", "pick_toolbox_{s}" and
-// "pick_frame_{s}"; and every expression on its own.
+// ---- What the level page asks for ----
+// One request: the ids in the order they are tried; the first the catalogue has plays. The
+// specific id comes first, so the catalogue may give one character, setting or expression a
+// sound of its own and leave the rest to the generic one.
+using SoundChoices = std::vector<std::string>;
+
+// "placed_actor_{a}[_ghost]", then "placed_actor[_ghost]".
+SoundChoices PlacedActorSound(story::ActorId actor, bool ghost);
+// "placed_setting_{toolbox|frame}_{s}", then "placed_setting_generic".
+SoundChoices PlacedSettingSound(bool fromToolbox, story::Setting setting);
+// "pick_{toolbox|frame}_{a}", then "pick_{toolbox|frame}_actor_{gender}_generic".
+SoundChoices PickActorSound(bool fromToolbox, story::ActorId actor, story::Gender gender);
+// "pick_{toolbox|frame}_{s}", then "pick_{toolbox|frame}_setting_generic".
+SoundChoices PickSettingSound(bool fromToolbox, story::Setting setting);
+// "{a}_{expression}", then "{expression}".
+SoundChoices ExpressionSound(story::ActorId actor, story::Expression expression);
+
+// The last choice of every request above, for every value it can be made with: a sound the
+// catalogue must have, or the page stays silent for that event. (No expression is None.)
+std::set<std::string> FallbackSoundIds();
+
+// Every id of the composed families: music per level and every choice of the requests above.
 std::set<std::string> ComposedSoundIds();
 
 // The SoundId list and the composed families together: whatever the game can ask for.

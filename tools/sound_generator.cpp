@@ -7,7 +7,9 @@
 // The catalogue's folder decides the family of timbres, the clip's name the variation:
 //   sounds/place/  wooden knocks (something put down)
 //   sounds/pick/   soft rising blips (something lifted)
-//   sounds/story/  bell motifs, one mood per name prefix (love_, sad_, crime_, goal_, ...)
+//   sounds/story/  bell motifs, one mood per name prefix (love_, sad_, crime_, goal_, ...),
+//                  and the moments a listener should know at once by their own sounds: the
+//                  goal's brass fanfare, a kiss, a heart that cracks, a death knell, a stab
 //   sounds/ui/     paper, book and little bells (pages, bookmark, index, mistakes)
 //   music/         calm loops that join end to start
 // A clip path in any other folder is an error, so the catalogue cannot name a sound that
@@ -141,11 +143,52 @@ void Thump(Clip& c, Random& rng, float start, float freq, float amp, float decay
   Swish(c, rng, start, 0.05f, 300, 150, amp * 0.6f, 0.1f);
 }
 
+// A brass note: every harmonic, the upper ones opening up during the attack (the "blare"), a
+// little vibrato once it sounds, and a soft release.
+void Brass(Clip& c, float start, float freq, float amp, float length, float attack = 0.035f) {
+  const float release = 0.12f;
+  c.Ensure(start + length + release);
+  const int i0 = c.Index(start);
+  const int n = c.Index(length + release);
+  const int harmonics = std::max(1, std::min(10, static_cast<int>(0.45f * static_cast<float>(c.rate) / freq)));
+  float phase = 0;
+  for (int k = 0; k < n; ++k) {
+    const float t = c.Time(k);
+    const float rise = 1 - std::exp(-t / attack);
+    const float env = rise * (t < length ? 1.0f - 0.25f * t / length : std::max(0.0f, 1 - (t - length) / release) * 0.75f);
+    const float vibrato = 1 + 0.004f * std::min(1.0f, t / 0.2f) * std::sin(2 * kPi * 5.5f * t);
+    phase += 2 * kPi * freq * vibrato / static_cast<float>(c.rate);
+    const float bright = 0.35f + 0.65f * rise;  // the bell of the horn opens
+    float v = 0;
+    for (int h = 1; h <= harmonics; ++h)
+      v += std::pow(bright, static_cast<float>(h - 1)) * std::sin(phase * static_cast<float>(h)) / static_cast<float>(h);
+    c.samples[static_cast<std::size_t>(i0 + k)] += amp * env * v;
+  }
+}
+
+// A short burst of bright noise: lips parting, a blade, a crack.
+void Click(Clip& c, Random& rng, float start, float length, float amp) {
+  c.Ensure(start + length);
+  const int i0 = c.Index(start);
+  const int n = std::max(1, c.Index(length));
+  float last = 0;
+  for (int k = 0; k < n; ++k) {
+    const float x = static_cast<float>(k) / static_cast<float>(n);
+    const float noise = rng.Noise();
+    const float high = noise - last;  // first difference: the highs only
+    last = noise;
+    c.samples[static_cast<std::size_t>(i0 + k)] += amp * (1 - x) * (1 - x) * high;
+  }
+}
+
 const std::vector<Partial> kWood = {{1, 1, 1}, {3.9f, 0.3f, 3}, {9.2f, 0.08f, 6}};
 const std::vector<Partial> kBell = {{1, 1, 1}, {2, 0.45f, 1.4f}, {3, 0.18f, 2}, {4.16f, 0.1f, 3}};
 const std::vector<Partial> kGlass = {{1, 1, 1}, {2.76f, 0.35f, 2}, {5.4f, 0.12f, 4}};
 const std::vector<Partial> kMetal = {{1, 1, 1}, {2.32f, 0.6f, 1.5f}, {4.08f, 0.4f, 2.5f}, {6.8f, 0.2f, 4}};
 const std::vector<Partial> kPad = {{1, 1, 1}, {1.003f, 0.8f, 1}, {2, 0.25f, 1.2f}, {3, 0.06f, 1.5f}};
+// A church bell's partials: the hum an octave below, the minor third that makes it mourn.
+const std::vector<Partial> kKnell = {{0.5f, 0.6f, 0.7f}, {1, 1, 1}, {1.19f, 0.5f, 1.3f}, {1.5f, 0.3f, 1.6f},
+                                     {2, 0.35f, 2}, {2.52f, 0.12f, 3}};
 
 // The pentatonic degrees a clip's root is chosen from, so every variant stays in tune with the
 // others and with the music.
@@ -169,6 +212,9 @@ void MakePlace(Clip& c, const std::string& name, Random& rng) {
   } else if (Has(name, "dracula")) {
     Strike(c, 0, root * 0.75f, 0.7f, kWood, 0.16f);
     Strike(c, 0.09f, root * 0.75f * 1.0595f, 0.5f, kGlass, 0.35f);
+  } else if (Has(name, "tim")) {  // the murderer: a knock and a low, uneasy half step
+    Strike(c, 0, root * 0.5f, 0.7f, kWood, 0.14f);
+    Strike(c, 0.08f, root * 0.5f * 1.0595f, 0.45f, kMetal, 0.3f);
   } else if (Has(name, "snake")) {
     Strike(c, 0, root, 0.6f, kWood, 0.12f);
     Swish(c, rng, 0.05f, 0.35f, 3000, 5000, 0.35f, 0.2f);
@@ -180,6 +226,16 @@ void MakePlace(Clip& c, const std::string& name, Random& rng) {
     if (Has(name, "graveyard")) Strike(c, 0.16f, low * 0.94f, 0.4f, kBell, 0.6f);
     if (Has(name, "marriage")) Strike(c, 0.14f, low * 4, 0.35f, kBell, 0.5f);
     if (Has(name, "dungeon")) Strike(c, 0.14f, low * 1.2f, 0.45f, kMetal, 0.25f);
+    if (Has(name, "poison")) {  // a phial set down, and what bubbles in it
+      Strike(c, 0.13f, low * 6, 0.35f, kGlass, 0.15f);
+      for (int k = 0; k < 3; ++k) Glide(c, 0.2f + 0.06f * static_cast<float>(k), 500 + 150 * rng.Uniform(), 900, 0.03f, 0.25f, 0.03f, 0);
+    }
+    if (Has(name, "miracle"))
+      for (int k = 0; k < 4; ++k) Strike(c, 0.12f + 0.05f * static_cast<float>(k), Semitones(low * 4, 4.0f * static_cast<float>(k)), 0.3f, kGlass, 0.35f);
+    if (Has(name, "study")) Swish(c, rng, 0.12f, 0.18f, 1200, 2800, 0.3f, 0.3f);  // a page turned
+    if (Has(name, "eden"))  // two birds
+      for (int k = 0; k < 2; ++k) Glide(c, 0.14f + 0.12f * static_cast<float>(k), 2200, 3000, 0.04f, 0.25f, 0.05f, 0);
+    if (Has(name, "night")) Glide(c, 0.14f, low * 3, low * 2.4f, 0.2f, 0.3f, 0.2f, 0.1f);
   } else if (Has(name, "frame_clear")) {
     for (int k = 0; k < 3; ++k) Strike(c, 0.06f * static_cast<float>(k), Semitones(root, -3.0f * static_cast<float>(k)), 0.6f, kWood, 0.12f);
     Swish(c, rng, 0, 0.25f, 1500, 600, 0.3f, 0.2f);
@@ -236,8 +292,86 @@ Motif MoodMotif(const std::string& mood) {
   return {{0, 5}, 0.1f, 330, &kBell, 0.4f};
 }
 
+// The moments that carry a story, each with a sound of its own.
+void Fanfare(Clip& c, bool secret) {
+  // Trumpets: a call up the chord, a held top note over the chord, sharper for the jester.
+  const float root = secret ? 349.2f : 392.0f;  // F4 or G4
+  const float steps[] = {0, 4, 7, 12};
+  float t = 0;
+  for (int k = 0; k < 3; ++k, t += 0.13f) Brass(c, t, Semitones(root, steps[k]), 0.45f, 0.09f, 0.02f);
+  Brass(c, t, Semitones(root, steps[3]), 0.55f, 0.75f);
+  for (float s : {0.0f, 4.0f, 7.0f}) Brass(c, t + 0.02f, Semitones(root * 0.5f, s), 0.2f, 0.7f, 0.06f);
+  if (secret) Strike(c, t, Semitones(root * 2, 5), 0.25f, kGlass, 0.6f, 0.004f, 0.006f);
+  else Strike(c, t, root * 4, 0.2f, kBell, 0.7f);
+}
+
+void Kiss(Clip& c, const std::string& name, Random& rng) {
+  // Lips part (a tiny click), a "mwah" that rises and falls, and a sparkle of bells above it.
+  Click(c, rng, 0, 0.012f, 0.6f);
+  Glide(c, 0.01f, 620, 930, 0.05f, 0.35f, 0.05f, 0.3f);
+  Glide(c, 0.07f, 930, 700, 0.06f, 0.2f, 0.04f, 0.2f);
+  const float root = PentatonicRoot(rng, 784);
+  Strike(c, 0.12f, root, 0.3f, kGlass, 0.35f, 0.004f, 0.004f);
+  Strike(c, 0.2f, Semitones(root, 7), 0.25f, kGlass, 0.45f, 0.004f, 0.004f);
+  if (Has(name, "wedding"))  // and the church bells for the couple
+    for (int k = 0; k < 3; ++k) Strike(c, 0.3f + 0.16f * static_cast<float>(k), Semitones(523.3f, k == 1 ? 4.0f : 0.0f), 0.4f, kBell, 0.6f);
+}
+
+void Heartbreak(Clip& c, Random& rng) {
+  // A crack, two halves of a glass note pulling apart, then the heart sinks.
+  Click(c, rng, 0, 0.03f, 0.8f);
+  Click(c, rng, 0.045f, 0.02f, 0.5f);
+  const float root = PentatonicRoot(rng, 660);
+  Strike(c, 0.01f, root, 0.35f, kGlass, 0.25f);
+  Strike(c, 0.01f, root * 1.06f, 0.3f, kGlass, 0.25f);
+  Strike(c, 0.2f, Semitones(root * 0.5f, 3), 0.45f, kBell, 0.45f);
+  Strike(c, 0.38f, Semitones(root * 0.5f, -2), 0.45f, kBell, 0.6f);
+  Glide(c, 0.55f, Semitones(root * 0.5f, -2), Semitones(root * 0.5f, -7), 0.4f, 0.25f, 0.25f, 0.1f);
+}
+
+void Knell(Clip& c, Random& rng) {
+  // A deep bell tolls twice, the second a step lower, each with the clang of its clapper.
+  const float root = PentatonicRoot(rng, 196);
+  for (int k = 0; k < 2; ++k) {
+    const float t = 0.45f * static_cast<float>(k);
+    const float f = k == 0 ? root : Semitones(root, -2);
+    Strike(c, t, f, k == 0 ? 0.7f : 0.55f, kKnell, 0.7f + 0.1f * static_cast<float>(k), 0.006f);
+    Strike(c, t, f * 4.2f, 0.12f, kMetal, 0.05f, 0.001f);
+  }
+}
+
+void Stab(Clip& c, Random& rng) {
+  // A blade through the air, its hit, a dull blow, and a sting a tritone wide that trembles.
+  Swish(c, rng, 0, 0.09f, 1500, 6000, 0.6f, 0.8f);
+  Click(c, rng, 0.085f, 0.015f, 0.9f);
+  const float root = PentatonicRoot(rng, 247);
+  Strike(c, 0.09f, root * 2, 0.45f, kMetal, 0.12f);
+  Thump(c, rng, 0.09f, 62, 0.7f, 0.14f);
+  Strike(c, 0.2f, root, 0.35f, kMetal, 0.45f, 0.004f, 0.03f, 11);
+  Strike(c, 0.2f, Semitones(root, 6), 0.3f, kMetal, 0.45f, 0.004f, 0.03f, 11);
+}
+
 void MakeStory(Clip& c, const std::string& name, Random& rng) {
   const std::string mood = name.substr(0, name.find('_'));
+  if (Has(name, "fanfare")) return Fanfare(c, mood == "secret");
+  if (mood == "kiss") return Kiss(c, name, rng);
+  if (mood == "heartbreak") return Heartbreak(c, rng);
+  if (mood == "knell") return Knell(c, rng);
+  if (mood == "stab") return Stab(c, rng);
+  if (mood == "calm") {  // someone just standing there: a single soft note
+    Strike(c, 0, PentatonicRoot(rng, 262), 0.4f, kPad, 0.25f, 0.02f);
+    return;
+  }
+  if (mood == "talk") {  // a murmur of two or three syllables
+    const int n = 2 + rng.Pick(2);
+    float f = PentatonicRoot(rng, 220);
+    for (int k = 0; k < n; ++k) {
+      const float f1 = f * (rng.Pick(2) ? 1.12f : 0.9f);
+      Glide(c, 0.1f * static_cast<float>(k), f, f1, 0.06f, 0.4f, 0.045f, 0.5f);
+      f = f1;
+    }
+    return;
+  }
   if (mood == "drink") {  // bubbles
     const int n = 5 + rng.Pick(3);
     for (int k = 0; k < n; ++k) {
@@ -260,11 +394,6 @@ void MakeStory(Clip& c, const std::string& name, Random& rng) {
     return;
   }
   Motif m = MoodMotif(mood);
-  const bool fanfare = Has(name, "fanfare");
-  if (fanfare) {
-    m.steps.push_back(m.steps.back() + 4);
-    m.spacing *= 1.2f;
-  }
   const float root = mood == "goal" || mood == "secret" ? m.base : PentatonicRoot(rng, m.base);
   const float spacing = m.spacing * (0.9f + 0.2f * rng.Uniform());
   float t = 0;
@@ -273,8 +402,6 @@ void MakeStory(Clip& c, const std::string& name, Random& rng) {
     Strike(c, t, Semitones(root, m.steps[k]), last ? 0.7f : 0.55f, *m.timbre, last ? m.decay * 1.4f : m.decay, 0.004f,
            m.vibrato);
   }
-  if (fanfare)  // the final chord under the last note
-    for (float s : {0.0f, 4.0f, 7.0f}) Strike(c, t - spacing, Semitones(root * 0.5f, s), 0.3f, kPad, 0.9f, 0.02f);
   if (mood == "crime" || mood == "death") Thump(c, rng, 0, 65, 0.4f, 0.2f);
   if (mood == "magic" || mood == "ghost") Swish(c, rng, 0, 0.8f, 2000, 6000, 0.15f, 0.3f);
   if (Has(name, "dragon")) Swish(c, rng, 0, 0.7f, 180, 400, 0.6f, 0.25f);
@@ -498,7 +625,8 @@ int main(int argc, char** argv) {
     Clip clip(family->rate, 0.05f);
     family->make(clip, name, rng);
     Normalise(clip, family->peak);
-    if (family->maxSeconds > 0) TrimTail(clip, family->maxSeconds);
+    // A fanfare holds its last note longer than any reaction may.
+    if (family->maxSeconds > 0) TrimTail(clip, name.find("fanfare") != std::string::npos ? 2.0f : family->maxSeconds);
     const fs::path file = out / (path + ".wav");
     if (!qh::sound::WriteWav(file, clip.samples, clip.rate)) {
       std::fprintf(stderr, "sound_generator: cannot write %s\n", file.string().c_str());

@@ -61,6 +61,21 @@ TEST_F(GameSounds, TheCatalogueLoadsCleanlyWithEveryIdTheGameAsksFor) {
   }
 }
 
+// Whatever the level page asks for ends, at worst, in a generic sound the catalogue has: no
+// pick, drop or reaction goes unheard for want of a clip.
+TEST_F(GameSounds, EveryRequestOfTheLevelPageEndsInASoundTheCatalogueHas) {
+  SoundManager m;
+  m.Start();
+  const auto fallbacks = FallbackSoundIds();
+  EXPECT_GT(fallbacks.size(), 150u);  // every expression besides the placing and picking families
+  for (const std::string& id : fallbacks) EXPECT_TRUE(m.Has(id)) << id;
+  // The specific ids are tried first, but none is needed.
+  EXPECT_EQ(PlacedActorSound(story::ActorId::Romeo, true),
+            (SoundChoices{"placed_actor_romeo_ghost", "placed_actor_ghost"}));
+  EXPECT_EQ(PickActorSound(false, story::ActorId::Juliet, story::Gender::Female),
+            (SoundChoices{"pick_frame_juliet", "pick_frame_actor_female_generic"}));
+}
+
 // The catalogue's own rule: picking and placing always sound; goals outrank reactions, and
 // reactions outrank nothing the book does.
 TEST_F(GameSounds, PrioritiesLetTheImportantSoundWin) {
