@@ -68,8 +68,9 @@ constexpr int kDrops = 50, kFramesPerDrop = 12, kFirstDrop = 30;
 
 using Layout = std::map<std::string, std::pair<double, double>>;
 
-// Drags from a tool to an anchor, a few frames each, round the toolbox and the frames.
-std::string BusyScript(const Layout& layout) {
+// Drags from a tool to an anchor, a few frames each, round the toolbox and the frames; `toReference`
+// turns the layout's window pixels into the 1280x720 pixels scripts are written in.
+std::string BusyScript(const Layout& layout, double toReferenceX, double toReferenceY) {
   const char* tools[] = {"tool.Edgar", "tool.Eleonora", "tool.Ligeia"};
   std::ostringstream out;
   for (int d = 0; d < kDrops; ++d) {
@@ -77,12 +78,12 @@ std::string BusyScript(const Layout& layout) {
     const auto to = layout.find("frame" + std::to_string(d % 6) + ".anchor" + std::to_string((d / 6) % 2));
     if (from == layout.end() || to == layout.end()) return {};
     const int f = kFirstDrop + d * kFramesPerDrop;
-    out << f << " move " << static_cast<int>(from->second.first) << ' ' << static_cast<int>(from->second.second) << '\n'
-        << f + 1 << " down\n";
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 0; step <= 4; ++step) {
       const double t = step / 4.0;
-      out << f + 1 + step << " move " << static_cast<int>(from->second.first + (to->second.first - from->second.first) * t)
-          << ' ' << static_cast<int>(from->second.second + (to->second.second - from->second.second) * t) << '\n';
+      out << f + (step == 0 ? 0 : 1 + step) << " move "
+          << (from->second.first + (to->second.first - from->second.first) * t) * toReferenceX << ' '
+          << (from->second.second + (to->second.second - from->second.second) * t) * toReferenceY << '\n';
+      if (step == 0) out << f + 1 << " down\n";
     }
     out << f + 6 << " up\n";
   }
@@ -241,20 +242,7 @@ std::string BusyLevelScript(const Options& o, const fs::path& dir) {
     if (line.empty() || line[0] == '#' || !(words >> name >> x >> y)) continue;
     layout[name] = {x, y};
   }
-  // The script is in the window's own pixels already: undo the scaling every script gets.
-  std::string script = BusyScript(layout);
-  std::istringstream lines(script);
-  std::ostringstream unscaled;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string frame, verb;
-    double x = 0, y = 0;
-    if (words >> frame >> verb && verb == "move" && words >> x >> y)
-      unscaled << frame << " move " << x * 1280.0 / o.width << ' ' << y * 720.0 / o.height << '\n';
-    else
-      unscaled << line << '\n';
-  }
-  return unscaled.str();
+  return BusyScript(layout, 1280.0 / o.width, 720.0 / o.height);
 }
 
 }  // namespace

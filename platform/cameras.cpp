@@ -321,6 +321,10 @@ std::vector<Camera3D::Tri> Camera3D::Triangles(const SceneObject& root, const Re
                          (b.screen.y - a.screen.y) * (c.screen.x - a.screen.x);
       const bool back = area > 0;
       if (back && !m.doubleSided) continue;
+      // Nothing of it shows, so its motion must not make a frame: wholly outside the view.
+      const float left = std::min({a.screen.x, b.screen.x, c.screen.x}), right = std::max({a.screen.x, b.screen.x, c.screen.x});
+      const float top = std::min({a.screen.y, b.screen.y, c.screen.y}), bottom = std::max({a.screen.y, b.screen.y, c.screen.y});
+      if (right < vp.x || left > vp.xMax() || bottom < vp.y || top > vp.yMax()) continue;
       const Texture* tex = back && m.backTexture ? &m.backTexture : (m.texture ? &m.texture : nullptr);
       Tri tri{m.renderQueue, (a.w + b.w + c.w) / 3, seq++, {}, tex, tex ? tex->Id() : 0, tex ? tex->Revision() : 0};
       const int idx[3] = {ia, ib, ic};
@@ -331,6 +335,8 @@ std::vector<Camera3D::Tri> Camera3D::Triangles(const SceneObject& root, const Re
                     {mv.color.r * m.color.r, mv.color.g * m.color.g, mv.color.b * m.color.b, mv.color.a * m.color.a},
                     mv.uv};
       }
+      // Nor does a wholly see-through one.
+      if (tri.v[0].color.a <= 0 && tri.v[1].color.a <= 0 && tri.v[2].color.a <= 0) continue;
       tris.push_back(tri);
     }
   });

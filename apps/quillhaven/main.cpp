@@ -155,9 +155,9 @@ int main(int argc, char** argv) {
         const double period = 1.0 / platform::Time::TargetFrameRate();
         const double now = Application::WallSeconds();
         next += period;
-        if (shown && paced)
-          next = now;  // the display's refresh paced this frame
-        else if (next > now)
+        // Even where presenting waits for the display's refresh, a frame that showed nothing
+        // new, or a driver that does not really wait, must not spin: sleep out the frame.
+        if (next > now)
           Application::Sleep(next - now);
         else if (now - next > period)
           next = now;  // fell behind: go on from here rather than rush to catch up
