@@ -527,8 +527,10 @@ bool Open(const DisplayOptions& options) {
   DisplayState& s = State();
   if (s.renderer) return true;
   const bool software = options.renderer == RendererChoice::Software;
-  // Without this hint SDL may show a software-drawn window through OpenGL, which costs more.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, software ? "software" : "");
+  // Else SDL may show a software-drawn window through the graphics library, loading it (some
+  // 60 MB with a software one) to copy one picture a frame.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("no video: ") + SDL_GetError());
