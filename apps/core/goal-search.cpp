@@ -13,6 +13,7 @@
 //                    [--no-merge] [--verbose] [--video]
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -25,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "apps/core/progress_line.h"
 #include "engine/solver.h"
 #include "levels/campaign.h"
 #include "levels/solution_finder.h"
@@ -190,6 +192,19 @@ struct Prefix {
   std::vector<Actor> actors;
 };
 
+// What the progress line shows of the level being searched, written by the searching threads.
+struct SearchProgress {
+  apps::ProgressLine line;  // on a terminal only
+  std::atomic<std::int64_t> solves{0};  // of the level being searched
+  std::atomic<int> found{0};     // goals and secrets found in the frames searched so far
+  std::atomic<int> declared{0};  // goals and secrets the level declares
+  std::atomic<int> depth{0};
+  std::atomic<int> frames{0};
+  std::mutex mutex;
+  std::string level;
+  double levelStart = 0;  // seconds into the run when its search began
+};
+
 struct LevelResult {
   std::map<std::string, StoryConfig> found;  // goal id -> first arrangement reaching it
   std::int64_t solves = 0;
@@ -211,7 +226,7 @@ StoryConfig ConfigOf(const LevelSpec& spec, const Prefix& p, int depth, const Fr
   return c;
 }
 
-LevelResult SearchLevel(const LevelSpec& spec, const Options& opt) {
+LevelResult SearchLevel(const LevelSpec& spec, const Options& opt, SearchProgress& progress) {
   LevelResult result;
   const int frames = spec.frames;
   std::vector<std::vector<FrameOption>> options(static_cast<std::size_t>(frames));
@@ -223,6 +238,7 @@ LevelResult SearchLevel(const LevelSpec& spec, const Options& opt) {
   std::vector<Prefix> beam{Prefix{}};
   std::mutex mu;
   for (int depth = 0; depth < frames; ++depth) {
+    progress.depth = depth;
     const auto& opts = options[static_cast<std::size_t>(depth)];
     // Fit the layer into the budget by sampling the beam down.
     std::size_t keep = beam.size();
@@ -256,6 +272,7 @@ LevelResult SearchLevel(const LevelSpec& spec, const Options& opt) {
         } catch (const std::exception&) {
           continue;
         }
+        progress.solves.fetch_add(1, std::memory_order_relaxed);
         for (const std::string& id : goals.goals) {
           auto it = localFound.find(id);
           if (it == localFound.end() || it->second.first > i) localFound[id] = {i, config};
@@ -283,11 +300,15 @@ LevelResult SearchLevel(const LevelSpec& spec, const Options& opt) {
     for (auto& t : pool) t.join();
     result.solves += total;
     for (auto& [id, v] : layerFound) result.found.try_emplace(id, v.second);  // earlier layers win
+    progress.found = static_cast<int>(result.found.size());
     if (last) break;
 
-    if (opt.verbose)
-      std::fprintf(stderr, "  frame %d: %zu prefixes x %zu options, %zu distinct\n", depth, beam.size(), opts.size(),
-                   layer.size());
+    if (opt.verbose) {
+      char line[200];
+      std::snprintf(line, sizeof line, "  frame %d: %zu prefixes x %zu options, %zu distinct\n", depth, beam.size(),
+                    opts.size(), layer.size());
+      progress.line.Print(line);
+    }
     std::vector<std::pair<int, std::int64_t>> picks;
     picks.reserve(layer.size());
     for (auto& [key, v] : layer) picks.push_back(v);
@@ -372,12 +393,42 @@ int main(int argc, char** argv) {
   levels::Campaign::LoadSpecs(opt.solve.tunedForVideoRecording);
   std::printf("level\tgoal\tarrangement\n");
   std::string report;
+  SearchProgress progress;
+  progress.line.Pause();  // until a level is searched
+  std::atomic<bool> done{false};
+  // Minutes can pass without a word otherwise: one line on the terminal says how it goes.
+  std::thread watcher([&] {
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::string level;
+      double since = 0;
+      {
+        std::lock_guard lock(progress.mutex);
+        level = progress.level;
+        since = progress.line.Elapsed() - progress.levelStart;
+      }
+      progress.line.Show(level + ", frame " + std::to_string(progress.depth + 1) + " of " +
+                         std::to_string(progress.frames) + ": " +
+                         apps::ProgressLine::Text(progress.solves, since, progress.found, progress.declared, -1));
+    }
+  });
   for (const auto& owned : levels::Campaign::Data().levels) {
     const LevelSpec& spec = *owned;
     const std::string name(util::EnumName(spec.id));
     if (!opt.only.empty() && std::find(opt.only.begin(), opt.only.end(), name) == opt.only.end()) continue;
     if (opt.only.empty() && (spec.id == LevelID::Editor_Level || spec.id == LevelID::Mask_Tim_Takes_Queen)) continue;
-    LevelResult r = SearchLevel(spec, opt);
+    {
+      std::lock_guard lock(progress.mutex);
+      progress.level = name;
+      progress.levelStart = progress.line.Elapsed();
+    }
+    progress.solves = 0;
+    progress.found = 0;
+    progress.declared = static_cast<int>(spec.goals.size() + spec.secrets.size());
+    progress.frames = spec.frames;
+    progress.line.Resume();
+    LevelResult r = SearchLevel(spec, opt, progress);
+    progress.line.Pause();  // the level's rows go to standard output, which may be the same terminal
     std::vector<std::string> declared;
     for (const auto& g : spec.goals) declared.push_back(g.id);
     for (const auto& g : spec.secrets) declared.push_back(g.id);
@@ -408,8 +459,11 @@ int main(int argc, char** argv) {
                   static_cast<long long>(r.solves), r.exhaustive ? "exhaustive" : "sampled",
                   missing.empty() ? "" : ", not reached:", missing.c_str());
     report += line;
-    std::fputs(line, stderr);
+    progress.line.Print(line);
   }
+  done = true;
+  watcher.join();
+  progress.line.Clear();
   std::fputs(report.c_str(), stdout);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "apps/core/json_writer.h"
+#include "apps/core/progress_line.h"
 #include "apps/core/story_report.h"
 #include "engine/solver.h"
 #include "levels/campaign.h"
@@ -370,28 +371,6 @@ struct FindOptions {
   std::uint64_t seed = 1;
 };
 
-class Progress {
- public:
-  Progress() : enabled_(::isatty(2) == 1), start_(Clock::now()), last_(start_) {}
-  double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
-  void Show(std::int64_t attempts, int found, std::size_t goals) {
-    if (!enabled_ || Clock::now() - last_ < std::chrono::milliseconds(250)) return;
-    last_ = Clock::now();
-    char line[160];
-    std::snprintf(line, sizeof line, "\r%lld arrangements, %d of %zu goals, %.1f s   ",
-                  static_cast<long long>(attempts), found, goals, Elapsed());
-    Err(line);
-  }
-  void Clear() {
-    if (enabled_) Err("\r\033[K");
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  bool enabled_;
-  Clock::time_point start_, last_;
-};
-
 void Report(std::string& out, const LevelSpec& spec, const levels::FoundGoal& f, const FindOptions& o) {
   StoryConfig config = f.config;
   if (o.compress) {
@@ -439,6 +418,7 @@ int Find(const Args& args) {
   }
 
   const std::size_t mainGoals = spec->goals.size();
+  ProgressLine progress;  // on a terminal only
   std::mutex mutex;
   std::vector<levels::FoundGoal> found;  // in the order found, each id once
   std::atomic<bool> stop{false};
@@ -458,6 +438,7 @@ int Find(const Args& args) {
     if (!o.json) {
       std::string line;
       Report(line, *spec, f, o);
+      progress.Clear();  // the terminal shows both streams: the found goal goes on a line of its own
       Out(line);
       std::fflush(stdout);
     }
@@ -470,7 +451,7 @@ int Find(const Args& args) {
       // The program prints the explored states of all jobs together.
       if (line.rfind("explored states", 0) == 0) return;
       std::lock_guard lock(mutex);
-      Err("quillhaven-story: " + std::string(line) + "\n");
+      progress.Print("quillhaven-story: " + std::string(line) + "\n");
     };
     finder.Start(*spec, o.random, seed);
     std::size_t seen = 0;
@@ -492,7 +473,6 @@ int Find(const Args& args) {
     finder.Stop();
   };
 
-  Progress progress;
   std::vector<std::thread> threads;
   for (int j = 0; j < o.jobs; ++j) threads.emplace_back(run, o.seed + static_cast<std::uint64_t>(j));
   std::thread watcher([&] {
@@ -504,7 +484,9 @@ int Find(const Args& args) {
         std::lock_guard lock(mutex);
         n = mainFound();
       }
-      progress.Show(attempts, static_cast<int>(n), mainGoals);
+      const double elapsed = progress.Elapsed();
+      progress.Show(ProgressLine::Text(attempts, elapsed, static_cast<int>(n), static_cast<int>(mainGoals),
+                                       o.seconds > 0 ? std::max(0.0, o.seconds - elapsed) : -1));
     }
   });
   for (auto& t : threads) t.join();

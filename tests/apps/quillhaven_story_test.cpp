@@ -3,7 +3,10 @@
 // the catalogue come to contain.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -408,6 +411,41 @@ TEST_F(StoryProgram, FindSearchesHeadlessAndReportsTheExploredStates) {
     sanitized.Sanitize(&BusyLevel());
     EXPECT_EQ(sanitized, config) << f.dump();
   }
+}
+
+// A long search keeps one line up to date on a terminal; a log or a pipe gets nothing of it.
+TEST_F(StoryProgram, FindShowsItsProgressOnlyOnATerminal) {
+  const std::vector<std::string> args = {"find", "Editor_Level", "--random", "--seconds", "2"};
+  const Result piped = Run(args);
+  ASSERT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(piped.err.find('\r'), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find('\033'), std::string::npos) << piped.err;
+
+  // Standard error on a terminal of its own, standard output still a pipe.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  std::string command = QH_STORY_PROGRAM;
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>'" + terminal + "' </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out, shown;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  EXPECT_EQ(pclose(pipe), 0);
+  const int flags = fcntl(master, F_GETFL);
+  fcntl(master, F_SETFL, flags | O_NONBLOCK);
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<std::size_t>(n));
+  close(master);
+  EXPECT_NE(shown.find(" solves, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("/s, 0 of 1 goals, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" s left"), std::string::npos) << shown;
+  // The answer on standard output is the same as without a terminal, but for the count.
+  EXPECT_EQ(out.substr(0, out.find("explored states: ")), piped.out.substr(0, piped.out.find("explored states: ")));
+  EXPECT_NE(out.find("explored states: "), std::string::npos) << out;
 }
 
 TEST(JsonWriter, PlacesCommasAndEscapesWhatJsonRequires) {
