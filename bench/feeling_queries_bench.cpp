@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "bench/alloc_counter.h"
 #include "story/queries.h"
 #include "support/story_builder.h"
 
@@ -64,10 +65,13 @@ const Story& Sample() {
 template <class Q>
 void PerCharacter(benchmark::State& state, Q query) {
   const Story& s = Sample();
+  const std::int64_t before = qh::bench::HeapAllocations();
   for (auto _ : state)
     for (int f = 0; f < kFrames; ++f)
       for (A id : kCast) benchmark::DoNotOptimize(query(s, f, id));
   state.SetItemsProcessed(state.iterations() * kFrames * static_cast<int64_t>(kCast.size()));
+  state.counters["allocs_per_query"] = static_cast<double>(qh::bench::HeapAllocations() - before) /
+                                       static_cast<double>(state.iterations() * kFrames * static_cast<int64_t>(kCast.size()));
 }
 
 // One question about every ordered pair of characters of every frame, as the compatibility
@@ -75,12 +79,16 @@ void PerCharacter(benchmark::State& state, Q query) {
 template <class Q>
 void PerPair(benchmark::State& state, Q query) {
   const Story& s = Sample();
+  const std::int64_t before = qh::bench::HeapAllocations();
   for (auto _ : state)
     for (int f = 0; f < kFrames; ++f)
       for (A id : kCast)
         for (A other : kCast) benchmark::DoNotOptimize(query(s, f, id, other));
   state.SetItemsProcessed(state.iterations() * kFrames *
                           static_cast<int64_t>(kCast.size() * kCast.size()));
+  state.counters["allocs_per_query"] =
+      static_cast<double>(qh::bench::HeapAllocations() - before) /
+      static_cast<double>(state.iterations() * kFrames * static_cast<int64_t>(kCast.size() * kCast.size()));
 }
 
 bool ListNames(const EventList& events, A target) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "story/event_log.h"
+#include "bench/alloc_counter.h"
 #include "story/queries.h"
 #include "support/story_builder.h"
 
@@ -60,18 +61,24 @@ const Story& Sample() {
 template <class Q>
 void PerCharacter(benchmark::State& state, Q query) {
   const Story& s = Sample();
+  const std::int64_t before = qh::bench::HeapAllocations();
   for (auto _ : state)
     for (int f = 0; f < kFrames; ++f)
       for (A id : kCast) benchmark::DoNotOptimize(query(s, f, id));
   state.SetItemsProcessed(state.iterations() * kFrames * static_cast<int64_t>(kCast.size()));
+  state.counters["allocs_per_query"] = static_cast<double>(qh::bench::HeapAllocations() - before) /
+                                       static_cast<double>(state.iterations() * kFrames * static_cast<int64_t>(kCast.size()));
 }
 
 template <class Q>
 void PerFrame(benchmark::State& state, Q query) {
   const Story& s = Sample();
+  const std::int64_t before = qh::bench::HeapAllocations();
   for (auto _ : state)
     for (int f = 0; f < kFrames; ++f) benchmark::DoNotOptimize(query(s, f));
   state.SetItemsProcessed(state.iterations() * kFrames);
+  state.counters["allocs_per_query"] =
+      static_cast<double>(qh::bench::HeapAllocations() - before) / static_cast<double>(state.iterations() * kFrames);
 }
 
 void BM_IsAlive(benchmark::State& st) { PerCharacter(st, Solver::IsAlive); }
