@@ -155,8 +155,18 @@ std::span<const std::string_view> LayoutFallbacks();
   X(hud_jester_active) X(fx_erase) X(toolbox_adam_regular) X(dialog_balloon) X(thought_balloon) \
   X(trumpets) X(trumpets_wide) X(trumpets_throne) X(trumpets_throne_wide) X(dialog_insult)              \
   X(dialog_insult_both) X(dialog_insult_left) X(dialog_insult_right) X(dialog_parenthood) X(ui_mouse) \
-  X(ui_hand) X(ui_hand_close) X(ui_hand_button) X(pupil_vampire) X(ui_message_box)   \
-  X(secret_decorator_left)
+  X(ui_hand) X(ui_hand_close) X(ui_hand_button) X(pupil_vampire) X(ui_message_box)                 \
+  X(secret_decorator_left) QH_BOOK_PICTURES(X)
+// The book's own pages: contents, arrows, outro, ending.
+#define QH_BOOK_PICTURES(X)                                                                        \
+  X(page_paper_spread) X(illustration_map) X(illustration_arrive) X(illustration_stairs)          \
+  X(index_checkbox_empty) X(index_checkbox_full) X(index_checkbox_fill) X(index_jester_empty)     \
+  X(index_jester_full) X(index_jester_fill) X(index_jester_vibrating) X(index_ornament_left)      \
+  X(index_ornament_right) X(index_title_panel) X(arrow_left_on) X(arrow_left_off) X(arrow_right_on) \
+  X(arrow_right_off) X(outro_illustration) X(outro_crown) X(outro_jester) X(outro_jester_box)     \
+  X(outro_arrow) X(ending_door) X(ending_wishlist_sign) X(parade_Romeo) X(parade_Juliet)         \
+  X(parade_King) X(parade_Queen) X(parade_Dracula) X(parade_Knight) X(parade_Maid) X(parade_Tim)  \
+  X(parade_Dragon)
 #define QH_FIXED_PICTURE_NAME_(name) #name,
 inline constexpr std::string_view kFixedPictures[] = {QH_FIXED_PICTURES(QH_FIXED_PICTURE_NAME_)};
 #undef QH_FIXED_PICTURE_NAME_

@@ -8,11 +8,14 @@
 #include "shell/ending_page.h"
 #include "shell/index_page.h"
 #include "shell/outro_page.h"
+#include "shell/page_drawing.h"
 #include "shell/plain_level_page.h"
 #include "shell/settings_page_drawing.h"
 #include "shell/title_page.h"
 
 namespace qh::shell {
+
+using platform::SceneObject;
 
 namespace {
 
@@ -143,7 +146,10 @@ std::unique_ptr<Page> BookPages::MakePage(const PageSpec& spec, platform::SceneO
       if (hosts.index && spec.chapter) return std::make_unique<IndexPage>(*hosts.index, services_, root, *spec.chapter);
       break;
     case PageKind::Level:
-      if (makeLevelPage) return makeLevelPage(spec.levelId, root);
+      // A level a multi-page flip only passes shows its title and goals: the live page would
+      // solve its story and store it as the work in progress of a level nobody opened, and
+      // would cost a leaf's frame far more than its few hundredths of a second on screen.
+      if (makeLevelPage && currentPageIsWherePlayerIsAt) return makeLevelPage(spec.levelId, root);
       return std::make_unique<PlainLevelPage>(root, spec.levelId, services_.language);
     case PageKind::Outro:
       if (hosts.outro) return std::make_unique<DemoOutroPage>(*hosts.outro, services_, root);
@@ -173,6 +179,11 @@ void BookPages::GoToPageImmediate(int pageIndex, bool asPlayersPage) {
     return;
   }
   currentObject_ = &pageScene_.AddChild("CurrentPage" + std::to_string(pageIndex));
+  // The paper of the spread under every page but a level's, which lays its own background.
+  if (spec->kind != PageKind::Level) {
+    SceneObject& paper = AddPagePicture(*currentObject_, services_, "paper", "page_paper_spread", {0, 0, 0}, -100);
+    paper.localScale = {2, 2, 1};  // drawn at half the page's resolution
+  }
   current_ = MakePage(*spec, *currentObject_);
 }
 

@@ -57,8 +57,9 @@ struct PageHosts {
   SettingsPageHost* settings = nullptr;
 };
 
-// Makes the page of a level; until the game can play levels on its pages a level page shows
-// the level's title and goals.
+// Makes the playable page of a level, for the page the player arrives at; a level page a flip
+// only passes through (and any level page of a book without a maker) shows the level's title
+// and goals instead.
 using LevelPageMaker = std::function<std::unique_ptr<Page>(story::LevelID, platform::SceneObject& root)>;
 
 class BookPages {

@@ -62,7 +62,8 @@ void BookSet::Build(SceneObject& root, presentation::AnimationLoader& pictures) 
     m.renderQueue = 1;
     // Outside and inside of the board; the cover's own -y runs from the spine to its edge.
     m.texture = Picture(pictures, "book_cover_inside");
-    m.backTexture = Picture(pictures, "book_cover");
+    // Folded shut, the left board is the one on top: the front with the title.
+    m.backTexture = Picture(pictures, left ? "book_cover_zh" : "book_cover");
     constexpr float kWidth = kPageWidth + 0.06f, kHalf = kPageHalfHeight + 0.06f;
     Grid(m, 1, 1, [&](float u, float v) {
       return MeshVertex{{0, -kWidth * u, kHalf * (2 * v - 1) * (left ? 1.0f : -1.0f)}, {u, v}, {1, 1, 1, 1}};
@@ -105,6 +106,10 @@ void BookSet::Build(SceneObject& root, presentation::AnimationLoader& pictures) 
   bookCollider = &book->AddChild("book collider");
   bookCollider->AddCollider({kPageWidth / 2, kBlockHeight / 2, 0}, {kPageWidth + 0.06f, kBlockHeight + 0.05f, 2.12f});
   ShowClosed(true);
+}
+
+void BookSet::SetCoverLanguage(presentation::AnimationLoader& pictures, levels::Language language) {
+  bookCoverLeft->mesh->backTexture = Picture(pictures, "book_cover_" + std::string(levels::LanguageCode(language)));
 }
 
 void BookSet::SetCoverAngles(float left, float right) {

@@ -5,6 +5,8 @@
 // page 0 to 1.692, z from -1 (near the player) to 1.
 #pragma once
 
+#include "levels/language.h"
+
 #include "platform/display.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -35,6 +37,8 @@ struct BookSet {
 
   // Builds the set under `root`, with the pictures of `pictures`.
   void Build(platform::SceneObject& root, presentation::AnimationLoader& pictures);
+  // The front board's title in the book's language.
+  void SetCoverLanguage(presentation::AnimationLoader& pictures, levels::Language language);
   // Swings the covers (degrees above the table: the left one from 180 folded shut over the
   // pages to 0 flat, the right one from 0 up) and lays the pages along them.
   void SetCoverAngles(float left, float right);

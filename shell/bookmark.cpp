@@ -65,9 +65,11 @@ Bookmark::Bookmark(SceneObject& book) : meshAnimator_(book), rootAnimator_(book)
   exitGameCollider = &onTable.AddChild("exitGameCollider");
   exitGameCollider->AddCollider({0, -0.07f, -0.2f}, {0.2f, 0.08f, 0.4f});
   SceneObject& onPage = mesh->AddChild("tailPage");
-  Strip(onPage.AddMesh(), {{0, 0.004f, -0.02f}, {0, 0.012f, 0.1f}, {0, 0.012f, 0.3f}, {0, 0.01f, 0.42f}});
+  // On a level's page the tail stays in the bottom margin: any longer, it would lie over the
+  // toolbox by the spine, and a press on a tool there would take the player back to the index.
+  Strip(onPage.AddMesh(), {{0, 0.004f, -0.02f}, {0, 0.012f, 0.07f}, {0, 0.012f, 0.15f}, {0, 0.01f, 0.21f}});
   goToMenuCollider = &onPage.AddChild("goToMenuCollider");
-  goToMenuCollider->AddCollider({0, 0.02f, 0.2f}, {0.2f, 0.06f, 0.45f});
+  goToMenuCollider->AddCollider({0, 0.02f, 0.095f}, {0.2f, 0.06f, 0.23f});
   onPage.SetActive(false);
   meshAnimator_ = platform::Animator(*mesh);
   rootAnimator_ = platform::Animator(*root);

@@ -20,6 +20,8 @@ constexpr float kPanelsTopY = 0.3f;
 constexpr float kCrownX = 1.08f;
 constexpr float kJesterX = 1.26f;
 constexpr float kTitleSize = 0.085f;
+// The vignettes are drawn at a third of the page's height and shown larger.
+constexpr float kIllustrationScale = 1.5f;
 
 }  // namespace
 
@@ -28,14 +30,14 @@ IndexPage::IndexPage(IndexPageHost& host, BookServices& services, SceneObject& r
   const std::string illustration = chapter.illustrationId.value_or("");
   illustration_ = &AddPagePicture(root, services, "illustration", illustration.empty() ? "empty_sprite" : illustration,
                                   {-0.846f, 0.0f, 0});
+  illustration_->localScale = {kIllustrationScale, kIllustrationScale, 1};
   chapterTitle_ = &AddPageText(root, "chapterTitle", levels::Texts::ChapterTitle(chapter, services.language), {0.846f, 0.72f, 0}, 0.15f);
   chapterHeader_ = &AddPageText(root, "chapterHeader", levels::Texts::ChapterHeader(chapter, services.language), {0.846f, 0.53f, 0}, 0.1f);
   // The ornaments frame the header whatever its length.
   const util::Rect header = TextRect(*chapterHeader_);
-  leftOrnament_ = &AddPageMark(root, services, "leftOrnament", "index_ornament_left", "·",
-                               {header.x - 0.1f, 0.53f, 0}, 0.1f);
-  rightOrnament_ = &AddPageMark(root, services, "rightOrnament", "index_ornament_right", "·",
-                                {header.xMax() + 0.1f, 0.53f, 0}, 0.1f);
+  leftOrnament_ = &AddPageMark(root, services, "leftOrnament", "index_ornament_left", {header.x - 0.1f, 0.53f, 0});
+  rightOrnament_ =
+      &AddPageMark(root, services, "rightOrnament", "index_ornament_right", {header.xMax() + 0.1f, 0.53f, 0});
 
   levelEntriesRoot_ = &root.AddChild("levelEntriesRoot");
   levelEntriesRoot_->localPosition = {kPanelsX, kPanelsTopY, 0};
@@ -57,12 +59,13 @@ void IndexPage::LoadPanel(TitlePanel& panel, const levels::Chapter& chapter, con
   SceneObject& root = *panel.root;
   panel.level = entry.id;
   const util::Color lockedColour = services_.vars.COLOR_LOCKED_LEVEL;
+  // A brush's wash under the row, from the title's start past the jester box.
+  AddPageMark(root, services_, "band", "index_title_panel", {-0.04f, -0.005f, 0}).sprite->sortingOrder = -1;
   panel.title = &AddPageText(root, "title", panel.locked ? "???" : levels::Texts::LevelTitle(entry, services_.language), {0, 0, 0}, kTitleSize,
                              panel.locked ? lockedColour : kInk, {0, 0.5f});
-  panel.checkbox = &AddPageMark(root, services_, "checkbox", "index_checkbox_empty", "□", {kCrownX, 0, 0}, 0.09f);
-  panel.crownIcon = &AddPageMark(root, services_, "crownIcon", "", "", {kCrownX, 0.01f, 0}, 0.08f);
+  panel.checkbox = &AddPageMark(root, services_, "checkbox", "index_checkbox_empty", {kCrownX, 0, 0});
+  panel.crownIcon = &AddPageMark(root, services_, "crownIcon", "", {kCrownX, 0.01f, 0});
   panel.crownIcon->sprite->sortingOrder = 1;
-  panel.crownIcon->text->sortingOrder = 1;
 
   // Leader dots from the end of the title to the check mark.
   const util::Rect title = TextRect(*panel.title);
@@ -83,68 +86,51 @@ void IndexPage::LoadPanel(TitlePanel& panel, const levels::Chapter& chapter, con
   // Main goals: a level solved since the page was last made fills its mark once, after a beat.
   const BookProgress progress = host_.Progress();
   const bool solved = progress.IsLevelSolvedMainGoals(entry.id);
-  SetPageMark(*panel.crownIcon, services_, solved ? "index_checkbox_full" : "", "✔");
+  SetPageMark(*panel.crownIcon, services_, solved ? "index_checkbox_full" : "");
   auto& shownMain = host_.SolvedLevelsMainGoals();
   if (solved && !shownMain.count(entry.id)) {
     shownMain.insert(entry.id);
     QA::Stop(*panel.crownIcon);
-    if (services_.pictures.HasFrames("index_checkbox_fill")) {
-      QA::SetFrameAnimation(services_.animations, *panel.crownIcon, "index_checkbox_fill", AnimationBehavior::PlayAndStop,
-                            services_.vars.UIAnimationsFPS)
-          .AddDelayAndSfx(0.75f, "index_level_solved");
-    } else {
-      // Without the fill's frames the mark is hidden for the beat, then appears with its chime.
-      panel.crownIcon->text->enabled = false;
-      animation::GameAnimation& a = QA::Reset(services_.animations, *panel.crownIcon, AnimationBehavior::PlayAndStop);
-      a.AddDelayAndSfx(0.75f, "index_level_solved");
-      pendingReveal_.push_back(panel.crownIcon);
-    }
+    QA::SetFrameAnimation(services_.animations, *panel.crownIcon, "index_checkbox_fill", AnimationBehavior::PlayAndStop,
+                          services_.vars.UIAnimationsFPS)
+        .AddDelayAndSfx(0.75f, "index_level_solved");
   }
 
   // Secret goals, once the secrets are switched on and the level has some.
   const levels::LevelSpec* spec = levels::Campaign::Find(entry.id);
   const bool hasSecrets = spec && !spec->secrets.empty();
   if (!progress.IsJesterEnabled() || !hasSecrets) return;
-  panel.starBox = &AddPageMark(root, services_, "starBox", "index_jester_empty", "☆", {kJesterX, 0, 0}, 0.09f);
+  panel.starBox = &AddPageMark(root, services_, "starBox", "index_jester_empty", {kJesterX, 0, 0});
   const bool secretsSolved = progress.IsLevelSolvedSecrets(entry.id);
-  panel.starIcon = &AddPageMark(root, services_, "starIcon", secretsSolved ? "index_jester_full" : "",
-                                secretsSolved ? "★" : "", {kJesterX, 0, 0}, 0.09f);
-  panel.starIcon->text->sortingOrder = 1;
+  panel.starIcon = &AddPageMark(root, services_, "starIcon", secretsSolved ? "index_jester_full" : "", {kJesterX, 0, 0});
+  panel.starIcon->sprite->sortingOrder = 1;
   auto& shownSecret = host_.SolvedLevelsSecretGoals();
   if (secretsSolved && !shownSecret.count(entry.id)) {
     shownSecret.insert(entry.id);
-    if (services_.pictures.HasFrames("index_jester_fill")) {
-      QA::SetFrameAnimation(services_.animations, *panel.starIcon, "index_jester_fill", AnimationBehavior::PlayAndStop,
-                            services_.vars.UIAnimationsFPS)
-          .AddDelayAndSfx(0.75f, "index_secret_solved");
-    } else {
-      panel.starIcon->text->enabled = false;
-      QA::Reset(services_.animations, *panel.starIcon, AnimationBehavior::PlayAndStop)
-          .AddDelayAndSfx(0.75f, "index_secret_solved");
-      pendingReveal_.push_back(panel.starIcon);
-    }
+    QA::SetFrameAnimation(services_.animations, *panel.starIcon, "index_jester_fill", AnimationBehavior::PlayAndStop,
+                          services_.vars.UIAnimationsFPS)
+        .AddDelayAndSfx(0.75f, "index_secret_solved");
   }
   // Nothing of the chapter's secrets found yet: its boxes tremble to be noticed.
-  if (!progress.HasSolvedASecretInChapter(chapter)) {
-    if (services_.pictures.HasFrames("index_jester_vibrating"))
-      QA::SetFrameAnimation(services_.animations, *panel.starBox, "index_jester_vibrating", AnimationBehavior::Loop,
-                            services_.vars.UIAnimationsFPS);
-    else
-      QA::SetScaleBounceAnimation(services_.animations, *panel.starBox, 1.12f, 0.6f, {1, 1, 0});
+  if (!progress.HasSolvedASecretInChapter(chapter))
+    QA::SetFrameAnimation(services_.animations, *panel.starBox, "index_jester_vibrating", AnimationBehavior::Loop,
+                          services_.vars.UIAnimationsFPS);
+}
+
+std::vector<PagePoint> IndexPage::Points() const {
+  std::vector<PagePoint> out;
+  for (const TitlePanel& panel : panels_) {
+    if (panel.locked) continue;
+    const std::string id = util::EnumName(panel.level);
+    const util::Vector2 title = TextRect(*panel.title).center();
+    out.push_back({"level." + id, {title.x, title.y, 0}});
+    out.push_back({"check." + id, panel.checkbox->WorldPosition()});
+    if (panel.starBox) out.push_back({"jester." + id, panel.starBox->WorldPosition()});
   }
+  return out;
 }
 
 void IndexPage::Update(const QuillhavenInput& input, float) {
-  // A mark drawn as a glyph shows once its beat (and chime) is over.
-  for (auto it = pendingReveal_.begin(); it != pendingReveal_.end();) {
-    const auto* a = animation::GameAnimation::Find(**it);
-    if (a && a->IsPlaying()) {
-      ++it;
-      continue;
-    }
-    (*it)->text->enabled = true;
-    it = pendingReveal_.erase(it);
-  }
   if (host_.State() != GameState::OpenOnPage) return;
   const util::Vector2 p{input.mouse2d.x, input.mouse2d.y};
   const TitlePanel* hovered = nullptr;

@@ -56,6 +56,9 @@ class IndexPage : public Page {
   void Update(const QuillhavenInput& input, float dt) override;
 
   const std::vector<TitlePanel>& Panels() const { return panels_; }
+  // Per open level: its title ("level.ID"), its check mark ("check.ID") and its jester box
+  // ("jester.ID", once the secrets are on).
+  std::vector<PagePoint> Points() const override;
 
  private:
   void LoadPanel(TitlePanel& panel, const levels::Chapter& chapter, const levels::ChapterLevelEntry& entry);
@@ -69,8 +72,6 @@ class IndexPage : public Page {
   platform::SceneObject* rightOrnament_ = nullptr;
   platform::SceneObject* levelEntriesRoot_ = nullptr;
   std::vector<TitlePanel> panels_;
-  // Marks drawn as glyphs that wait for their fill's beat to pass before they show.
-  std::vector<platform::SceneObject*> pendingReveal_;
   bool wasHoveringATitle_ = false;
 };
 

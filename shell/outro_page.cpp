@@ -4,6 +4,7 @@
 
 #include "animation/quillhaven_animations.h"
 #include "levels/campaign.h"
+#include "levels/language.h"
 #include "shell/page_drawing.h"
 
 namespace qh::shell {
@@ -14,7 +15,9 @@ using platform::SceneObject;
 namespace {
 
 constexpr util::Vector3 kBoxPosition{0.846f, -0.42f, 0};
-constexpr util::Vector3 kDropPosition{-0.846f, 0.12f, 0};
+// On the throne's seat in the illustration.
+constexpr util::Vector3 kDropPosition{-0.846f, -0.12f, 0};
+constexpr levels::LocalText kTheEnd{"全书完", "The End"};
 
 util::Vector3 Center(const util::Rect& r) { return {r.center().x, r.center().y, 0}; }
 
@@ -40,27 +43,26 @@ GoalCounts CountGoals(const Savegame& savegame, const std::vector<levels::Chapte
 
 DemoOutroPage::DemoOutroPage(OutroPageHost& host, BookServices& services, SceneObject& root)
     : host_(host), services_(services) {
-  // The left page: the illustration with the crown the jester is laid on.
-  AddPagePicture(root, services, "illustration", "outro_illustration", {-0.846f, 0, 0});
-  crown_ = &AddPageMark(root, services, "crown", "outro_crown", "♛", kDropPosition, 0.5f);
-  toolIllustrationContainer_ = {-1.35f, -0.45f, 1.0f, 1.1f};
+  // The left page: the throne room, with the crown on its cushion that the jester is laid on.
+  AddPagePicture(root, services, "illustration", "outro_illustration", {-0.846f, 0, 0}).localScale = {1.5f, 1.5f, 1};
+  crown_ = &AddPageMark(root, services, "crown", "outro_crown", kDropPosition);
+  toolIllustrationContainer_ = {-1.35f, -0.62f, 1.0f, 1.0f};
 
   // The right page: the tally, the jester's box and the arrow that points at it.
-  AddPageText(root, "title", "全书完", {0.846f, 0.7f, 0}, 0.16f);
-  AddPageMark(root, services, "crownMark", "index_checkbox_full", "✔", {0.5f, 0.35f, 0}, 0.1f);
-  AddPageMark(root, services, "jesterMark", "index_jester_full", "★", {0.5f, 0.15f, 0}, 0.1f);
+  AddPageText(root, "title", std::string(kTheEnd.In(services.language)), {0.846f, 0.7f, 0}, 0.16f);
+  AddPageMark(root, services, "crownMark", "index_checkbox_full", {0.5f, 0.35f, 0});
+  AddPageMark(root, services, "jesterMark", "index_jester_full", {0.5f, 0.15f, 0});
   crownCounter_ = &AddPageText(root, "crownCounter", "", {0.62f, 0.35f, 0}, 0.1f, kInk, {0, 0.5f});
   jesterCounter_ = &AddPageText(root, "jesterCounter", "", {0.62f, 0.15f, 0}, 0.1f, kInk, {0, 0.5f});
   const GoalCounts n = CountGoals(host_.Progress().Progress(), host_.Progress().Chapters());
   crownCounter_->text->text = std::to_string(n.mainSolved) + " - " + std::to_string(n.mainTotal);
   jesterCounter_->text->text = std::to_string(n.secretSolved) + " - " + std::to_string(n.secretTotal);
 
-  AddPageMark(root, services, "jesterBox", "outro_jester_box", "□", kBoxPosition, 0.36f);
-  toolSourceContainer_ = {kBoxPosition.x - 0.17f, kBoxPosition.y - 0.17f, 0.34f, 0.34f};
-  arrow_ = &AddPageMark(root, services, "arrow", "outro_arrow", "→", {kBoxPosition.x - 0.38f, kBoxPosition.y, 0}, 0.14f);
-  tool_ = &AddPageMark(root, services, "jester", "outro_jester", "★", kBoxPosition, 0.22f);
+  AddPageMark(root, services, "jesterBox", "outro_jester_box", kBoxPosition);
+  toolSourceContainer_ = {kBoxPosition.x - 0.2f, kBoxPosition.y - 0.17f, 0.4f, 0.34f};
+  arrow_ = &AddPageMark(root, services, "arrow", "outro_arrow", {kBoxPosition.x - 0.38f, kBoxPosition.y, 0});
+  tool_ = &AddPageMark(root, services, "jester", "outro_jester", kBoxPosition);
   tool_->sprite->sortingOrder = 5;
-  tool_->text->sortingOrder = 5;
   PlaceTool();
   UpdateArrow();
   UpdatePulse();
@@ -69,6 +71,14 @@ DemoOutroPage::DemoOutroPage(OutroPageHost& host, BookServices& services, SceneO
 util::Rect DemoOutroPage::ToolRect() const {
   const util::Vector3 p = tool_->WorldPosition();
   return {p.x - 0.15f, p.y - 0.15f, 0.3f, 0.3f};
+}
+
+std::vector<PagePoint> DemoOutroPage::Points() const {
+  std::vector<PagePoint> out;
+  if (tool_->activeSelf) out.push_back({"jester", tool_->WorldPosition()});
+  out.push_back({"jester.drop", Center(toolIllustrationContainer_)});
+  out.push_back({"jester.box", Center(toolSourceContainer_)});
+  return out;
 }
 
 void DemoOutroPage::PlaceTool() {

@@ -35,6 +35,8 @@ class DemoOutroPage : public Page {
   PageKind Kind() const override { return PageKind::Outro; }
   // The jester's drag, in whatever state the book is.
   void Update(const QuillhavenInput& input, float dt) override;
+  // "jester" (while it shows), "jester.drop" (the illustration it is laid on), "jester.box".
+  std::vector<PagePoint> Points() const override;
 
   // For the screen and for tests.
   const platform::SceneObject& Jester() const { return *tool_; }

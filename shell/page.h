@@ -6,6 +6,9 @@
 // to Update, and, for pages whose drawing is laid out by someone else, a view record.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "shell/book_types.h"
 #include "util/enum.h"
 
@@ -14,6 +17,12 @@ namespace qh::shell {
 // The kinds of pages the book holds. The title page is the book's first (its intro chapter).
 #define QH_PAGE_KINDS(X) X(Title) X(Index) X(Level) X(FakeLevel) X(Outro) X(Ending) X(Debug) X(Settings)
 QH_ENUM(PageKind, QH_PAGE_KINDS)
+
+// A point of a page a script or a test can aim the pointer at ("level.Demo_FirstLove", "jester").
+struct PagePoint {
+  std::string name;
+  util::Vector3 page;  // page-scene units
+};
 
 class Page {
  public:
@@ -25,6 +34,8 @@ class Page {
   virtual void Update(const QuillhavenInput& input, float dt) = 0;
   // The book is about to leave the page; its objects are destroyed right after.
   virtual void PrepareToLeave() {}
+  // The places on the page a player would click or drag (written out by --layout-out).
+  virtual std::vector<PagePoint> Points() const { return {}; }
 };
 
 }  // namespace qh::shell

@@ -13,10 +13,8 @@ PageArrows::PageArrows(PageArrowsHost& host, BookServices& services, BookPages& 
     : host_(host), services_(services), pages_(pages), scene2d_(scene2d) {
   container_ = &pageScene.AddChild("arrowButtonsContainer");
   container_->sortingGroup = platform::SortingGroup{platform::SortingLayers::NameToID("MenuHUD"), 0};
-  prevPageButton_ = &AddPageMark(*container_, services, "prevPageButton", "arrow_left_off", "◀",
-                                 {scene2d.x + 0.17f, scene2d.y + 0.15f, 0}, 0.2f);
-  nextPageButton_ = &AddPageMark(*container_, services, "nextPageButton", "arrow_right_off", "▶",
-                                 {scene2d.xMax() - 0.17f, scene2d.y + 0.15f, 0}, 0.2f);
+  prevPageButton_ = &AddPageMark(*container_, services, "prevPageButton", "arrow_left_off", {scene2d.x + 0.17f, scene2d.y + 0.15f, 0});
+  nextPageButton_ = &AddPageMark(*container_, services, "nextPageButton", "arrow_right_off", {scene2d.xMax() - 0.17f, scene2d.y + 0.15f, 0});
   container_->SetActive(false);
 }
 
@@ -41,11 +39,8 @@ void PageArrows::UpdateArrowButtons(bool reset) {
   rightArrow.isEnabled = rightArrow.targetPageIndex >= 0;
   const bool onLevel = pages_.IsKind(current, PageKind::Level);
   if (onLevel && !host_.ArrowsOnLevelPages()) leftArrow.isEnabled = rightArrow.isEnabled = false;
-  SetPageMark(*prevPageButton_, services_, leftArrow.isEnabled ? "arrow_left_on" : "arrow_left_off", "◀");
-  SetPageMark(*nextPageButton_, services_, rightArrow.isEnabled ? "arrow_right_on" : "arrow_right_off", "▶");
-  // A glyph standing in for the picture fades when its arrow leads nowhere.
-  prevPageButton_->text->color = leftArrow.isEnabled ? kInk : util::Color{kInk.r, kInk.g, kInk.b, 0.2f};
-  nextPageButton_->text->color = rightArrow.isEnabled ? kInk : util::Color{kInk.r, kInk.g, kInk.b, 0.2f};
+  SetPageMark(*prevPageButton_, services_, leftArrow.isEnabled ? "arrow_left_on" : "arrow_left_off");
+  SetPageMark(*nextPageButton_, services_, rightArrow.isEnabled ? "arrow_right_on" : "arrow_right_off");
   container_->SetActive(!onLevel && (leftArrow.isEnabled || rightArrow.isEnabled));
   if (host_.IsRunningPageFlippingAnimations()) return;
   if (pages_.IsKind(current, PageKind::Outro)) {
@@ -62,10 +57,7 @@ void PageArrows::RunArrowHandling(const QuillhavenInput& input) {
   const util::Vector2 p{input.mouse2d.x, input.mouse2d.y};
   const bool shown = container_->ActiveInHierarchy();
   const auto inArrow = [&](const SceneObject& button) {
-    util::Rect r = MarkRect(button);
-    // A glyph is small: its box grows to a fingertip.
-    r = {r.x - 0.05f, r.y - 0.05f, r.width + 0.1f, r.height + 0.1f};
-    return shown && r.Contains(p);
+    return shown && SpriteRect(button).Contains(p);
   };
   const util::Rect leftMargin{scene2d_.x, scene2d_.y, kMarginWidth, scene2d_.height};
   const util::Rect rightMargin{scene2d_.xMax() - kMarginWidth, scene2d_.y, kMarginWidth, scene2d_.height};
@@ -82,6 +74,19 @@ void PageArrows::RunArrowHandling(const QuillhavenInput& input) {
   } else if (input.mouseJustPressed && (inLeft || inRight)) {
     services_.PlaySound(sound::SoundId::ui_failed_to_flip_page);
   }
+}
+
+}  // namespace qh::shell
+
+namespace qh::shell {
+
+std::vector<PagePoint> PageArrows::Points() const {
+  std::vector<PagePoint> out;
+  if (!container_->activeSelf) return out;
+  // The button's place, not its pulsing picture: the bounce does not move where a click lands.
+  if (leftArrow.isEnabled) out.push_back({"arrow.left", prevPageButton_->WorldPosition()});
+  if (rightArrow.isEnabled) out.push_back({"arrow.right", nextPageButton_->WorldPosition()});
+  return out;
 }
 
 }  // namespace qh::shell

@@ -38,6 +38,8 @@ class PageArrows {
   // The pointer over an arrow or a margin, and its click.
   void RunArrowHandling(const QuillhavenInput& input);
   bool ContainerShown() const { return container_->activeSelf; }
+  // The enabled arrows' middles, while they show ("arrow.left", "arrow.right").
+  std::vector<PagePoint> Points() const;
 
  private:
   void Pulse(ArrowButtonState& arrow, platform::SceneObject& button, bool on);

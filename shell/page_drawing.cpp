@@ -49,22 +49,16 @@ util::Rect SpriteRect(const SceneObject& o) {
 namespace qh::shell {
 
 SceneObject& AddPageMark(SceneObject& parent, BookServices& services, const std::string& name, const std::string& id,
-                         const std::string& fallback, util::Vector3 position, float glyphSize, util::Color color) {
-  SceneObject& o = AddPageText(parent, name, "", position, glyphSize, color);
+                         util::Vector3 position) {
+  SceneObject& o = parent.AddChild(name);
+  o.localPosition = position;
   o.AddSprite();
-  SetPageMark(o, services, id, fallback);
+  SetPageMark(o, services, id);
   return o;
 }
 
-void SetPageMark(SceneObject& mark, BookServices& services, const std::string& id, const std::string& fallback) {
-  auto picture = id.empty() ? nullptr : BookPicture(services, id);
-  if (mark.sprite) mark.sprite->sprite = picture;
-  if (mark.text) mark.text->text = picture || id.empty() ? "" : fallback;
-}
-
-util::Rect MarkRect(const SceneObject& mark) {
-  if (mark.sprite && mark.sprite->sprite) return SpriteRect(mark);
-  return TextRect(mark);
+void SetPageMark(SceneObject& mark, BookServices& services, const std::string& id) {
+  if (mark.sprite) mark.sprite->sprite = id.empty() ? nullptr : BookPicture(services, id);
 }
 
 }  // namespace qh::shell

@@ -40,14 +40,11 @@ util::Rect SpriteRect(const platform::SceneObject& spriteObject);
 
 namespace qh::shell {
 
-// A small mark of the page (a check mark, a box, an arrow): the picture `id`, or while the game
-// has no such picture the glyph `fallback` in ink, so the page still says what it means.
+// A small mark of the page (a check mark, a box, an arrow): the picture `id`, nothing while the
+// game has no such picture.
 platform::SceneObject& AddPageMark(platform::SceneObject& parent, BookServices& services, const std::string& name,
-                                   const std::string& id, const std::string& fallback, util::Vector3 position,
-                                   float glyphSize, util::Color color = kInk);
-// Shows another picture (or glyph) on a mark made by AddPageMark; an empty id hides it.
-void SetPageMark(platform::SceneObject& mark, BookServices& services, const std::string& id, const std::string& fallback);
-// The mark's box on the page: its picture's, else its glyph's.
-util::Rect MarkRect(const platform::SceneObject& mark);
+                                   const std::string& id, util::Vector3 position);
+// Shows another picture on a mark made by AddPageMark; an empty id hides it.
+void SetPageMark(platform::SceneObject& mark, BookServices& services, const std::string& id);
 
 }  // namespace qh::shell

@@ -185,6 +185,7 @@ void Quillhaven::Start() {
   FitCameraToScreen();
   LoadSettings(settingsPath, settings, [this](bool fullScreen) { ApplyScreen(fullScreen); });
   services.language = settings.language;
+  bookSet.SetCoverLanguage(services.pictures, services.language);
   CreatePageTextures();
   services.pictures.Load(768);
   // The progress is checked against the levels, so the campaign comes first.
@@ -308,25 +309,44 @@ std::optional<Vector2> Quillhaven::PagePointToWindow(Vector3 page) {
 }
 
 bool Quillhaven::WriteLayout(const std::string& path) {
-  const auto* page = dynamic_cast<const levelpage::LevelPage*>(pages.CurrentPage());
-  if (!page) return false;
-  // Written again whenever the page's points move (a drop adds a character's point).
-  std::vector<levelpage::LayoutPoint> points = page->LayoutPoints();
-  std::string key;
-  for (const levelpage::LayoutPoint& p : points)
-    key += p.name + " " + std::to_string(p.page.x) + " " + std::to_string(p.page.y) + "\n";
-  if (key == layoutWritten_) return true;
-  layoutWritten_ = key;
-  std::ofstream out(path);
-  out << "# level page points in window pixels (" << Display::WindowWidth() << "x" << Display::WindowHeight()
-      << "): NAME X Y\n";
-  char line[160];
-  for (const levelpage::LayoutPoint& p : points) {
-    const auto w = PagePointToWindow(p.page);
-    if (!w) continue;
-    std::snprintf(line, sizeof line, "%s %.1f %.1f\n", p.name.c_str(), w->x, w->y);
-    out << line;
+  // The page's points (the level page's own, or any other page's), the arrows over it, and the
+  // places on the book itself a hand reaches for.
+  std::vector<PagePoint> onPage;
+  if (const auto* level = dynamic_cast<const levelpage::LevelPage*>(pages.CurrentPage())) {
+    for (const levelpage::LayoutPoint& p : level->LayoutPoints()) onPage.push_back({p.name, p.page});
+  } else if (const Page* page = pages.CurrentPage()) {
+    onPage = page->Points();
   }
+  for (PagePoint& p : arrows->Points()) onPage.push_back(std::move(p));
+  std::vector<std::pair<std::string, Vector2>> points;
+  for (const PagePoint& p : onPage)
+    if (const auto w = PagePointToWindow(p.page)) points.push_back({p.name, *w});
+  const auto onBook = [&](const char* name, const SceneObject* collider) {
+    if (!collider || !collider->ActiveInHierarchy()) return;
+    const auto bounds = collider->ColliderBounds();
+    if (!bounds) return;
+    const Vector3 w = camera3d.WorldToScreenPoint(bounds->center());
+    points.push_back({name, {w.x, w.y}});
+  };
+  onBook("book.closed", bookSet.bookCollider);
+  // The closed book's bookmark is folded away inside it (its colliders stay where it was).
+  if (bookmark->isVisible && state != GameState::ClosedBook) {
+    onBook("bookmark.page", bookmark->goToMenuCollider);
+    onBook("bookmark.table", bookmark->exitGameCollider);
+  }
+  // Written again whenever a point moves (a drop adds a character's point, a flip new titles).
+  std::string text;
+  char line[160];
+  for (const auto& [name, w] : points) {
+    std::snprintf(line, sizeof line, "%s %.1f %.1f\n", name.c_str(), w.x, w.y);
+    text += line;
+  }
+  if (text == layoutWritten_) return true;
+  layoutWritten_ = text;
+  std::ofstream out(path);
+  out << "# the book's points in window pixels (" << Display::WindowWidth() << "x" << Display::WindowHeight()
+      << "): NAME X Y\n"
+      << text;
   if (!out) {
     LogError("cannot write the layout to " + path);
     return false;
@@ -572,7 +592,10 @@ void Quillhaven::DeveloperKeys() {
 void Quillhaven::LateUpdate() {
   cursorPosition = platform::Input().Snapshot().pointer;
   progressNoticeSeconds = std::max(0.0f, progressNoticeSeconds - platform::Time::DeltaTime());
-  if (!options_.layoutOut.empty() && pages.IsCurrentPageALevel() && state == GameState::OpenOnPage) WriteLayout(options_.layoutOut);
+  // Only where the book rests: mid-flip or mid-zoom the points are on their way.
+  const bool resting = (state == GameState::OpenOnPage || state == GameState::ClosedBook) && cutscenes->IsDone() &&
+                       !flipper->IsRunningPageFlippingAnimations();
+  if (!options_.layoutOut.empty() && resting) WriteLayout(options_.layoutOut);
 }
 
 void Quillhaven::Render() {
@@ -640,6 +663,7 @@ void Quillhaven::EraseSavegameKeepingABackup() {
 void Quillhaven::SetLanguage(levels::Language language) {
   settings.language = language;
   services.language = language;
+  bookSet.SetCoverLanguage(services.pictures, language);
 }
 
 void RunEngineFrame(Quillhaven& game) {

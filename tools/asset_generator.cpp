@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   for (std::thread& t : threads) t.join();
 
   // The table and the book, as still pictures.
-  for (const char* still : {"table", "book_cover", "book_cover_inside", "page_paper"})
+  for (const char* still : {"table", "book_cover", "book_cover_zh", "book_cover_en", "book_cover_inside", "page_paper"})
     if (only.empty() || std::string(still).find(only) != std::string::npos)
       WriteStill(out, folder / "placeholders" / (std::string(still) + ".png"), art::BookPicture(still));
 

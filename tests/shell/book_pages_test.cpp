@@ -4,6 +4,7 @@
 
 #include "levels/campaign.h"
 #include "platform/display.h"
+#include "shell/plain_level_page.h"
 #include "support/log_capture.h"
 
 namespace qh::shell {
@@ -85,6 +86,33 @@ TEST_F(BookPagesTest, PagesAreMadeInTheBooksLanguage) {
     pages.GoToPageImmediate(firstLove, true);
     EXPECT_EQ(textOf("title"), c.title);
     EXPECT_EQ(textOf("goal"), c.goal);
+  }
+  pages.DestroyCurrentPage();
+  levels::Campaign::Reset();
+}
+
+TEST_F(BookPagesTest, OnlyTheLevelPageThePlayerArrivesAtIsThePlayableOne) {
+  levels::Campaign::LoadSpecs();
+  BookPages pages(scene, services);
+  pages.LoadBookPages(levels::Campaign::Data().chapters);
+  const int level = pages.FindPageForLevel(story::LevelID::Demo_FirstLove);
+  ASSERT_GE(level, 0);
+  std::vector<story::LevelID> made;
+  pages.makeLevelPage = [&](story::LevelID id, platform::SceneObject& root) -> std::unique_ptr<Page> {
+    made.push_back(id);
+    return std::make_unique<PlainLevelPage>(root, id, services.language);
+  };
+  struct Case {
+    bool playersPage;
+    std::size_t madeByTheMaker;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.playersPage ? "the player's page" : "a page a flip passes");
+    made.clear();
+    pages.GoToPageImmediate(level, c.playersPage);
+    ASSERT_NE(pages.CurrentPage(), nullptr);
+    EXPECT_EQ(pages.CurrentPage()->Kind(), PageKind::Level);
+    EXPECT_EQ(made.size(), c.madeByTheMaker);
   }
   pages.DestroyCurrentPage();
   levels::Campaign::Reset();

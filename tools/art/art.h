@@ -26,8 +26,11 @@ Drawing Still(int w, int h, double px, double py);
 }  // namespace qh::art
 
 namespace qh::art {
-// The table and the book's still pictures ("table", "book_cover", ...).
+// The table and the book's still pictures ("table", "book_cover", "book_cover_en", ...).
 Drawing BookPicture(const std::string& id);
+// The pictures of the book's own pages (contents, arrows, outro, ending); book.cpp.
+bool IsBookPagePicture(const std::string& id);
+Drawing DrawBookPagePicture(const PictureRequest& request, std::string* problem);
 // A prop drawn into an existing picture at its origin, for icons that show a prop small.
 void DrawPropInto(cairo_t* cr, const std::string& id, int phase, int frames);
 // The size in scene units of a frame cell of a layout ("wide3", ...), in pixels.

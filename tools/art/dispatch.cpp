@@ -38,7 +38,7 @@ Drawing DrawPicture(const PictureRequest& r, std::string* problem) {
     case PictureKind::ActorIcon: return DrawIcon(r, problem);
     case PictureKind::Pupil: return PupilPicture(r.id == "pupil_vampire");
     case PictureKind::Background: return DrawBackground(r, problem);
-    case PictureKind::Page: return DrawPagePicture(r, problem);
+    case PictureKind::Page: return IsBookPagePicture(r.id) ? DrawBookPagePicture(r, problem) : DrawPagePicture(r, problem);
   }
   *problem = "unknown kind";
   return {};

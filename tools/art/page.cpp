@@ -1,6 +1,6 @@
 // The page's own pictures: frame borders, placeholders and shadows for every layout, the empty
 // frame, the page background, the goal crowns and jester hats, the erase puff, the trumpets, the
-// cursors, the error picture; and the table and book pictures.
+// cursors, the error picture. The book's own pictures are in book.cpp.
 #include <cmath>
 
 #include "tools/art/art.h"
@@ -453,55 +453,6 @@ Drawing DrawPagePicture(const PictureRequest& r, std::string* problem) {
   }
   *problem = "no page picture " + id;
   return {};
-}
-
-Drawing BookPicture(const std::string& id) {
-  if (id == "table") {
-    Drawing d = Still(256, 256, 0, 0);
-    cairo_t* cr = d.back().cr();
-    for (int i = 0; i < 16; ++i) {
-      const double shade = 0.36 + 0.05 * ((i * 7) % 5);
-      cairo_rectangle(cr, 0, i * 16, 256, 16);
-      Fill(cr, {shade, shade * 0.62, shade * 0.36});
-      Rng rng(static_cast<std::uint32_t>(i + 1));
-      for (int k = 0; k < 3; ++k) {
-        const double y = i * 16 + 3 + k * 4.5, x = rng.Range(0, 200);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.Range(40, 100), y + rng.Range(-1, 1));
-        Stroke(cr, {shade * 0.8, shade * 0.5, shade * 0.29}, 1);
-      }
-      cairo_move_to(cr, 0, i * 16 + 0.5);
-      cairo_line_to(cr, 256, i * 16 + 0.5);
-      Stroke(cr, {0.2, 0.12, 0.07}, 1);
-    }
-    return d;
-  }
-  if (id == "page_paper") {
-    Drawing d = Still(64, 64, 0, 0);
-    cairo_rectangle(d.back().cr(), 0, 0, 64, 64);
-    Fill(d.back().cr(), Hex(0xF6EEDC));
-    return d;
-  }
-  const bool inside = id == "book_cover_inside";
-  Drawing d = Still(512, 608, 0, 0);
-  cairo_t* cr = d.back().cr();
-  cairo_rectangle(cr, 0, 0, 512, 608);
-  Fill(cr, inside ? Hex(0x5C2119) : Hex(0x6B2A1E));
-  if (inside) {
-    cairo_rectangle(cr, 12, 12, 488, 584);
-    Fill(cr, Hex(0x9E805C));
-    return d;
-  }
-  RoundRect(cr, 18, 18, 476, 572, 10);
-  Stroke(cr, Hex(0xD9AD4C), 6);
-  RoundRect(cr, 34, 34, 444, 540, 8);
-  Stroke(cr, Hex(0xD9AD4C), 2);
-  cairo_save(cr);
-  cairo_translate(cr, 256, 270);
-  Heart(cr, 0, 0, 60);
-  Ink(cr, Hex(0xD9AD4C), 3);
-  cairo_restore(cr);
-  return d;
 }
 
 }  // namespace qh::art

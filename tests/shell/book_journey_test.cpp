@@ -1,0 +1,305 @@
+// A reader's whole way through the book in the real program, from a fresh data folder: the
+// closed book opened, the first chapter's contents, its first level solved with the mouse, back
+// to the contents and its new check mark, on to the outro where the jester is laid on the
+// illustration, back to contents that now hold jester boxes, and the book closed with the
+// bookmark. Every pointer position comes from the points the game itself reports (--layout-out);
+// each stop is its own run of the same script cut at that frame. QH_E2E_SHOTS names a folder to
+// keep the screenshots.
+//
+// The jester only comes out once every main goal of the book is solved, so the data folder
+// starts with the progress a player who had solved every other level would have: written by
+// the game's own savegame code from the winning arrangements of tests/data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "levels/campaign.h"
+#include "platform/display.h"
+#include "platform/preferences.h"
+#include "shell/savegame.h"
+#include "support/game_run.h"
+#include "util/text.h"
+
+namespace qh::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using qh::testing::GameRun;
+
+struct Pixel {
+  float x = 0, y = 0;
+};
+using Layout = std::map<std::string, Pixel>;
+
+Layout ReadLayout(const std::string& file) {
+  Layout out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string name;
+    Pixel p;
+    if (words >> name >> p.x >> p.y) out[name] = p;
+  }
+  return out;
+}
+
+// The winning rows of the table: level -> goal -> arrangement ("secret:" goals left out).
+std::map<std::string, std::map<std::string, std::string>> WinningMainGoals() {
+  std::map<std::string, std::map<std::string, std::string>> rows;
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/data/winning_arrangements.tsv");
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    const auto cells = util::Split(line, "\t");
+    if (cells.size() < 3 || cells[1].starts_with("secret:")) continue;
+    rows[std::string(cells[0])].emplace(std::string(cells[1]), std::string(cells[2]));
+  }
+  return rows;
+}
+
+// The script of one hand on the mouse, growing stop by stop.
+class Script {
+ public:
+  int Frame() const { return frame_; }
+  Script& Wait(int frames) {
+    frame_ += frames;
+    return *this;
+  }
+  Script& Click(Pixel p) {
+    Line(frame_, "move", p);
+    Line(frame_ + 2, "down");
+    Line(frame_ + 3, "up");
+    frame_ += 4;
+    return *this;
+  }
+  Script& Drag(Pixel a, Pixel b) {
+    Line(frame_, "move", a);
+    Line(frame_ + 2, "down");
+    for (int k = 1; k <= 4; ++k) {
+      const float t = static_cast<float>(k) / 4;
+      Line(frame_ + 2 + k, "move", Pixel{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+    Line(frame_ + 8, "up");
+    frame_ += 14;
+    return *this;
+  }
+  Script& Key(const std::string& key) {
+    text_ << frame_ << " key " << key << "\n";
+    frame_ += 1;
+    return *this;
+  }
+  std::string Text() const { return text_.str(); }
+
+ private:
+  void Line(int frame, const char* verb, std::optional<Pixel> p = std::nullopt) {
+    text_ << frame << " " << verb;
+    if (p) text_ << " " << p->x << " " << p->y;
+    text_ << "\n";
+  }
+  std::ostringstream text_;
+  int frame_ = 0;
+};
+
+struct Stop {
+  std::string name;
+  platform::Image shot;
+  Layout layout;
+  std::string output;
+  std::string savegame;
+
+  Pixel At(const std::string& point) const {
+    const auto it = layout.find(point);
+    if (it == layout.end()) {
+      ADD_FAILURE() << "at " << name << " the game reported no point " << point;
+      return {};
+    }
+    return it->second;
+  }
+  bool Has(const std::string& point) const { return layout.count(point) > 0; }
+  // Pixels of ink in the box of +-r around p: dark strokes, or the red ink of a check mark.
+  int InkAround(Pixel p, int r) const {
+    int n = 0;
+    for (int y = static_cast<int>(p.y) - r; y <= static_cast<int>(p.y) + r; ++y)
+      for (int x = static_cast<int>(p.x) - r; x <= static_cast<int>(p.x) + r; ++x) {
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+        const std::uint32_t c = shot.At(x, y);
+        const int red = static_cast<int>(c & 0xFF), green = static_cast<int>((c >> 8) & 0xFF),
+                  blue = static_cast<int>((c >> 16) & 0xFF);
+        if (red + green + blue < 330 || red - green > 60) ++n;
+      }
+    return n;
+  }
+};
+
+class BookJourney : public ::testing::Test {
+ protected:
+  // Small, so the sanitized build plays the dozen runs in time; the points are exact at any size.
+  static constexpr const char* kWindow = "--windowed --size 640x360 --fixed-step";
+  // Half the width of the box a check mark or a jester box is looked for in, in window pixels.
+  static constexpr int kMark = 7;
+  static constexpr const char* kFirstLevel = "Demo_FirstLove";
+
+  void SetUp() override {
+    levels::Campaign::LoadSpecs();
+    // Every main goal of the book solved but those of the first chapter's first level.
+    const auto winning = WinningMainGoals();
+    Savegame progress;
+    for (const levels::Chapter& chapter : levels::Campaign::Data().chapters)
+      for (const levels::ChapterLevelEntry& entry : chapter.levels) {
+        const levels::LevelSpec* spec = levels::Campaign::Find(entry.id);
+        if (!spec || entry.locked || util::EnumName(entry.id) == kFirstLevel) continue;
+        for (const levels::LevelGoalSpec& goal : spec->goals) {
+          const auto level = winning.find(util::EnumName(entry.id));
+          const auto row = level == winning.end() ? nullptr : &level->second;
+          if (!row || !row->count(goal.id)) {
+            ADD_FAILURE() << "no winning arrangement for " << util::EnumName(entry.id) << ":" << goal.id;
+            continue;
+          }
+          progress.SetSolution(entry.id, goal.id, story::StoryConfig::FromText(row->at(goal.id)));
+        }
+      }
+    firstLevelSolution_ = winning.at(kFirstLevel).at("main");
+    levels::Campaign::Reset();
+    seed_ = runner_.Temp("seed");
+    platform::Preferences prefs(platform::PrefsFolder(seed_));
+    ASSERT_TRUE(SaveGame(progress, prefs));
+  }
+
+  // The script up to its current frame, in a fresh copy of the seeded data folder.
+  Stop RunTo(const std::string& name, const Script& script, const std::string& extra = "") {
+    const std::string data = runner_.Temp("data_" + name);
+    fs::remove_all(data);
+    fs::copy(seed_, data, fs::copy_options::recursive);
+    const std::string scriptFile = runner_.Temp(name + ".txt"), layout = runner_.Temp(name + "_layout.txt"),
+                      shot = runner_.Temp(name + ".png");
+    std::ofstream(scriptFile) << script.Text();
+    Stop stop;
+    stop.name = name;
+    const GameRun run = runner_.Run(std::string(kWindow) + " --frames " + std::to_string(script.Frame() + 1) +
+                                        " --input-script " + scriptFile + " --layout-out " + layout + " --screenshot " +
+                                        shot + " " + extra,
+                                    data);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    stop.output = run.output;
+    stop.layout = ReadLayout(layout);
+    stop.shot = platform::ReadPNGFile(shot).value_or(platform::Image{});
+    EXPECT_GT(stop.shot.width, 0) << name;
+    std::ifstream saved(fs::path(data) / "prefs" / "SaveGame");
+    stop.savegame.assign(std::istreambuf_iterator<char>(saved), {});
+    if (const char* keep = std::getenv("QH_E2E_SHOTS")) {
+      std::error_code ec;
+      fs::create_directories(keep, ec);
+      fs::copy_file(shot, fs::path(keep) / ("journey_" + name + ".png"), fs::copy_options::overwrite_existing, ec);
+    }
+    return stop;
+  }
+
+  // The drags that lay the arrangement out on the level's page: each frame's setting from the
+  // toolbox unless the frame already shows it, then each character onto its anchor.
+  static void Lay(Script& script, const Stop& page, const std::string& arrangement, const std::string& start) {
+    const story::StoryConfig want = story::StoryConfig::FromText(arrangement);
+    const story::StoryConfig have = story::StoryConfig::FromText(start);
+    for (std::size_t f = 0; f < want.settings.size(); ++f) {
+      const bool shown = f < have.settings.size() && have.settings[f] == want.settings[f];
+      if (want.settings[f] == story::Setting::Empty || shown) continue;
+      script.Drag(page.At("tool." + util::EnumName(want.settings[f])), page.At("frame" + std::to_string(f)));
+    }
+    for (const story::Actor& a : want.placedChars)
+      script.Drag(page.At("tool." + util::EnumName(a.id)),
+                  page.At("frame" + std::to_string(a.frame) + ".anchor" + std::to_string(a.anchor)));
+  }
+
+  std::string firstLevelSolution_;
+
+ private:
+  qh::testing::GameRunner runner_;
+  std::string seed_;
+};
+
+TEST_F(BookJourney, FromTheClosedBookThroughALevelAndTheJesterBackToTheClosedBook) {
+  Script s;
+  s.Wait(150);
+  const Stop closed = RunTo("closed", s);
+  s.Click(closed.At("book.closed")).Wait(150);
+  const Stop title = RunTo("open", s);
+  // The settings page, then the first chapter's contents.
+  s.Click(title.At("arrow.right")).Wait(70);
+  const Stop settings = RunTo("settings", s);
+  s.Click(settings.At("arrow.right")).Wait(70);
+  const Stop index = RunTo("index", s);
+  const std::string first = kFirstLevel;
+  const std::string second = "Demo_Heartbreaks_TwoDeaths";  // solved already in the seeded progress
+  ASSERT_TRUE(index.Has("level." + first)) << index.output;
+  // The first level has no check mark yet; the next one, solved before, has.
+  const int emptyBox = index.InkAround(index.At("check." + first), kMark);
+  const int checked = index.InkAround(index.At("check." + second), kMark);
+  EXPECT_LT(emptyBox * 3, checked * 2) << emptyBox << " vs " << checked;
+  for (const auto& point : index.layout) EXPECT_FALSE(point.first.starts_with("jester.")) << "the secrets are not on";
+
+  // Into the level through the zoom, and its story laid out by hand.
+  s.Click(index.At("level." + first)).Wait(150);
+  const Stop level = RunTo("level", s);
+  ASSERT_TRUE(level.Has("frame0")) << level.output;
+  const std::string start = "Solitude,Marriage";
+  ASSERT_NE(level.savegame.find(first + ":current:" + start + "\n"), std::string::npos) << level.savegame;
+  Lay(s, level, firstLevelSolution_, start);
+  s.Wait(60);
+  const Stop solved = RunTo("solved", s);
+  EXPECT_NE(solved.output.find(first + ": goals reached: main"), std::string::npos) << solved.output;
+  EXPECT_NE(solved.savegame.find(first + ":main:" + firstLevelSolution_), std::string::npos) << solved.savegame;
+
+  // Escape: back on the contents, whose first title has its check mark now.
+  s.Key("Escape").Wait(180);
+  const Stop back = RunTo("index_checked", s);
+  ASSERT_TRUE(back.Has("check." + first)) << back.output;
+  const int nowChecked = back.InkAround(back.At("check." + first), kMark);
+  EXPECT_GT(nowChecked * 5, back.InkAround(back.At("check." + second), kMark) * 4) << nowChecked;
+  EXPECT_GT(nowChecked * 2, emptyBox * 3);
+
+  // On to the outro, leaf by leaf; the jester is out, every main goal being solved.
+  Stop outro = back;
+  for (int leaf = 0; leaf < 4 && !outro.Has("jester.box"); ++leaf) {
+    s.Click(outro.At("arrow.right")).Wait(70);
+    outro = RunTo("outro", s);
+  }
+  ASSERT_TRUE(outro.Has("jester")) << outro.output;
+  EXPECT_NE(outro.savegame.find("secret_levels_unlocked:False"), std::string::npos);
+  s.Drag(outro.At("jester"), outro.At("jester.drop")).Wait(40);
+  const Stop laid = RunTo("jester_laid", s);
+  EXPECT_NE(laid.savegame.find("secret_levels_unlocked:True"), std::string::npos) << laid.savegame;
+
+  // The way back now leads to the secrets still unsolved: the first chapter, with jester boxes.
+  s.Click(laid.At("arrow.left")).Wait(90);
+  const Stop jesters = RunTo("index_jesters", s);
+  int boxes = 0;
+  for (const auto& [name, at] : jesters.layout)
+    if (name.starts_with("jester.")) {
+      ++boxes;
+      // Where the box is drawn now, the contents before had bare paper.
+      EXPECT_GT(jesters.InkAround(at, kMark), 2 * index.InkAround(at, kMark) + 5) << name;
+    }
+  EXPECT_GT(boxes, 0) << "no jester box on the contents";
+  EXPECT_GT(jesters.InkAround(jesters.At("check." + first), kMark) * 5, checked * 4);
+
+  // The bookmark's tail on the table closes the book.
+  s.Click(jesters.At("bookmark.table")).Wait(90);
+  const Stop end = RunTo("closed_again", s);
+  EXPECT_TRUE(end.Has("book.closed"));
+  EXPECT_FALSE(end.Has("bookmark.table"));
+
+  // Every cutscene and flip skipped: the same script ends in the same book and progress.
+  const Stop skipped = RunTo("closed_skipped", s, "--skip-cutscenes");
+  EXPECT_EQ(skipped.shot.rgba, end.shot.rgba);
+  EXPECT_EQ(skipped.savegame, end.savegame);
+}
+
+}  // namespace
+}  // namespace qh::shell
