@@ -208,13 +208,20 @@ void LevelPage::BindPage() {
 }
 
 void LevelPage::LoadLevel(LevelID id, const StoryConfig& config) {
-  messageBox_.root->SetActive(false);
-  helpBox_.root->SetActive(false);
   const levels::LevelSpec* spec = levels::Campaign::Find(id);
   if (!spec) {
+    messageBox_.root->SetActive(false);
+    helpBox_.root->SetActive(false);
     platform::LogError("LoadLevel: no level " + util::EnumName(id) + "; the page stays as it was");
     return;
   }
+  LoadLevel(*spec, config);
+}
+
+void LevelPage::LoadLevel(const levels::LevelSpec& levelSpec, const StoryConfig& config) {
+  messageBox_.root->SetActive(false);
+  helpBox_.root->SetActive(false);
+  const levels::LevelSpec* spec = &levelSpec;
   // What the old level built goes with it (the goal rows and holders live under the page).
   if (curlevel_) {
     LevelState& old = *curlevel_;
@@ -242,6 +249,7 @@ void LevelPage::LoadLevel(LevelID id, const StoryConfig& config) {
   level->layout = std::move(layout);
   curlevel_ = std::move(level);
   LevelState& L = *curlevel_;
+  spec = &L.spec;  // the spec given may have been the old level's own
   L.draggedTool.Initialize(*pageObject_, services_.zLayer.DraggedActors);
   L.frames.resize(static_cast<std::size_t>(spec->frames));
   background_->sprite->sprite = Sprite(L.layout.backgroundId);

@@ -48,6 +48,8 @@ class LevelPage : public shell::Page {
 
   // ---- Loading ----
   void LoadLevel(story::LevelID id, const story::StoryConfig& config);
+  // A level that need not be the campaign's (the render command's level with every tool).
+  void LoadLevel(const levels::LevelSpec& spec, const story::StoryConfig& config);
   static void LoadStoryConfiguration(LevelState& level, const story::StoryConfig& config);
 
   // ---- The arrangement ----
@@ -108,6 +110,8 @@ class LevelPage : public shell::Page {
   // What the input step of the last Update found.
   const InputResult& LastInput() const { return lastInput_; }
   SceneObject& Root() const { return *pageObject_; }
+  // The parent of the frame containers: the strip and everything drawn in its frames.
+  SceneObject& FramesPanel() const { return *framesPanel_; }
   // Offers the ids in order to the sound manager; true when one of them will sound.
   bool EnqueueSound(const sound::SoundChoices& ids);
   void EnqueueSound(const std::string& id);

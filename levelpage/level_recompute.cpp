@@ -145,6 +145,7 @@ RecomputeStoryResult LevelPage::RecomputeStory(LevelState& level, const Actor& l
     const Bounds& cell = level.layout.frames[static_cast<std::size_t>(i)];
     const presentation::SettingAnimationSpec settingSpec =
         presentation::Animations::GetSettingSpec(story, i, level.layout.settingIdSuffix, pictureSource_);
+    info.setting = settingSpec;
     if (!settingSpec.templateId.empty())
       if (SceneObject* content = Instantiate(settingSpec.templateId, *c.foreground))
         c.content = SettingContent::Bind(*content);

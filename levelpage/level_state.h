@@ -83,6 +83,7 @@ struct FrameContainer {
 
 struct FrameInfo {
   FrameContainer root;
+  presentation::SettingAnimationSpec setting;  // what the last recomputation showed here
   std::vector<SceneObject*> anchors;  // markers of the setting's template, in slot order
   std::vector<SceneObject*> arrows;   // one placement arrow per anchor
 };

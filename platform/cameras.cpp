@@ -1,9 +1,9 @@
 #include "platform/cameras.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <tuple>
 #include <cstring>
 
 #include "platform/soft_raster.h"
@@ -31,36 +31,40 @@ Vector3 Camera2D::PixelToWorld(Vector2 p) const {
 
 namespace {
 
+// Where an item sorts: one (layer rank, order, sequence) entry per sorting group it lies in,
+// outermost first, then its own. A nested group sorts as one renderer among its parent group's
+// (a holder's body and the chair behind it keep their order inside the frame that groups them
+// both); groups nested deeper than the key holds sort with their parent's renderers.
+constexpr int kSortDepth = 4;
+using SortEntry = std::array<int, 3>;
+using SortKey = std::array<SortEntry, kSortDepth + 1>;
+
 struct DrawItem {
-  // group layer rank, group order, group sequence, own layer rank, own order, sequence
-  std::tuple<int, int, int, int, int, int> key;
+  SortKey key;
   const SceneObject* object;
   const SceneObject* maskOwner;  // the ancestor whose mask clips it, or null
 };
 
-void Collect(const SceneObject& o, int cullingLayer, std::optional<std::pair<int, int>> group, int groupSeq,
-             const SceneObject* maskOwner, int& seq, std::vector<DrawItem>& out) {
+void Collect(const SceneObject& o, int cullingLayer, SortKey groups, int depth, const SceneObject* maskOwner, int& seq,
+             std::vector<DrawItem>& out) {
   if (!o.activeSelf) return;
   if (o.mask) maskOwner = &o;
-  if (o.sortingGroup && !group) {
-    group = std::make_pair(SortingLayers::Rank(o.sortingGroup->sortingLayer), o.sortingGroup->sortingOrder);
-    groupSeq = seq;
+  if (o.sortingGroup && depth < kSortDepth) {
+    groups[static_cast<std::size_t>(depth++)] = {SortingLayers::Rank(o.sortingGroup->sortingLayer),
+                                                 o.sortingGroup->sortingOrder, seq++};
   }
   const bool visible = cullingLayer < 0 || o.layer == cullingLayer;
   auto add = [&](int layer, int order) {
-    const int rank = SortingLayers::Rank(layer);
-    const int s = seq++;
+    SortKey key = groups;
+    key[static_cast<std::size_t>(depth)] = {SortingLayers::Rank(layer), order, seq++};
     const SceneObject* clip = o.sprite && o.sprite->visibleInsideMask ? maskOwner : nullptr;
-    if (group)
-      out.push_back({{group->first, group->second, groupSeq, rank, order, s}, &o, clip});
-    else
-      out.push_back({{rank, order, s, 0, 0, 0}, &o, clip});
+    out.push_back({key, &o, clip});
   };
   if (visible && o.sprite && o.sprite->enabled && o.sprite->sprite && o.sprite->sprite->texture)
     add(o.sprite->sortingLayer, o.sprite->sortingOrder);
   else if (visible && o.text && o.text->enabled && !o.text->text.empty())
     add(o.text->sortingLayer, o.text->sortingOrder);
-  for (const auto& c : o.Children()) Collect(*c, cullingLayer, group, groupSeq, maskOwner, seq, out);
+  for (const auto& c : o.Children()) Collect(*c, cullingLayer, groups, depth, maskOwner, seq, out);
 }
 
 }  // namespace
@@ -159,7 +163,7 @@ void Camera2D::Render(const SceneObject& root) const {
   Display::Clear(background);
   std::vector<DrawItem> items;
   int seq = 0;
-  Collect(root, cullingLayer, std::nullopt, 0, nullptr, seq, items);
+  Collect(root, cullingLayer, SortKey{}, 0, nullptr, seq, items);
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
   const SceneObject* clipping = nullptr;
   for (const DrawItem& item : items) {

@@ -918,11 +918,76 @@ const std::string& FontPath() {
 
 bool Available() { return FontOfSize(16) != nullptr; }
 
+namespace {
+// A text split at its <b> and </b> marks into runs, each plain or bold (the family balloons
+// stress the relation in bold).
+struct Run {
+  std::string text;
+  bool bold = false;
+};
+std::vector<Run> Runs(const std::string& utf8) {
+  std::vector<Run> runs;
+  bool bold = false;
+  std::size_t at = 0;
+  while (at <= utf8.size()) {
+    const std::size_t open = utf8.find("<b>", at), close = utf8.find("</b>", at);
+    const std::size_t mark = std::min(open, close);
+    const std::string piece = utf8.substr(at, mark == std::string::npos ? std::string::npos : mark - at);
+    if (!piece.empty()) runs.push_back({piece, bold});
+    if (mark == std::string::npos) break;
+    bold = mark == open;
+    at = mark + (bold ? 3 : 4);
+  }
+  return runs;
+}
+
+SDL_Surface* RenderRun(TTF_Font* font, const Run& run) {
+  TTF_SetFontStyle(font, run.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+  return surface;
+}
+
+// The runs side by side on one surface.
+SDL_Surface* RenderRuns(TTF_Font* font, const std::vector<Run>& runs) {
+  if (runs.size() == 1) return RenderRun(font, runs[0]);
+  std::vector<SDL_Surface*> parts;
+  int width = 0, height = TTF_FontHeight(font);
+  for (const Run& run : runs) {
+    SDL_Surface* part = RenderRun(font, run);
+    if (!part) continue;
+    parts.push_back(part);
+    width += part->w;
+    height = std::max(height, part->h);
+  }
+  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  int x = 0;
+  for (SDL_Surface* part : parts) {
+    if (out) {
+      SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+      SDL_Rect to{x, 0, part->w, part->h};
+      SDL_BlitSurface(part, nullptr, out, &to);
+    }
+    x += part->w;
+    SDL_FreeSurface(part);
+  }
+  return out;
+}
+}  // namespace
+
 Vector2 Measure(const std::string& utf8, int pixelSize) {
   TTF_Font* font = FontOfSize(pixelSize);
   int w = 0, h = 0;
-  if (font && !utf8.empty()) TTF_SizeUTF8(font, utf8.c_str(), &w, &h);
   if (font && utf8.empty()) h = TTF_FontHeight(font);
+  if (font)
+    for (const Run& run : Runs(utf8)) {
+      int rw = 0, rh = 0;
+      TTF_SetFontStyle(font, run.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+      TTF_SizeUTF8(font, run.text.c_str(), &rw, &rh);
+      TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+      w += rw;
+      h = std::max(h, rh);
+    }
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -933,7 +998,9 @@ Texture Render(const std::string& utf8, int pixelSize) {
   if (auto it = s.textCache.find(key); it != s.textCache.end()) return it->second;
   TTF_Font* font = FontOfSize(pixelSize);
   if (!font) return {};
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  const std::vector<Run> runs = Runs(utf8);
+  if (runs.empty()) return {};
+  SDL_Surface* surface = RenderRuns(font, runs);
   if (!surface) return {};
   SDL_Texture* t = SDL_CreateTextureFromSurface(s.renderer, surface);
   Texture texture = Wrap(t, surface->w, surface->h, false, utf8);

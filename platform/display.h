@@ -201,7 +201,8 @@ std::vector<std::uint32_t> ReadWindowPixels();
 
 }  // namespace Display
 
-// Text, with the game's CJK font. Sizes are pixel heights of a line.
+// Text, with the game's CJK font. Sizes are pixel heights of a line. "<b>" and "</b>" mark a
+// bold part; the marks themselves are not drawn.
 namespace Text {
 
 // The font's file; the game will not start without it.

@@ -349,7 +349,11 @@ void UpdateActorAnimationFrame(ActorHolder& h, const ActorRendering& r) {
   }
   c.Configure(*h.eyeTarget, spec.eyeTarget, "target", left);
   c.Configure(*h.eye, spec.eye, "eye", left);
-  if (c.Configure(*h.balloonFrame, spec.balloonFrame, "balloon_frame", false))
+  // The balloon is never drawn mirrored (its icon would read backwards), but a lying figure's
+  // marker puts it over the head, which lies on the other side when the figure faces left.
+  SpriteRenderer* balloon = c.Configure(*h.balloonFrame, spec.balloonFrame, "balloon_frame", false);
+  if (left) h.balloonFrame->localPosition.x = -h.balloonFrame->localPosition.x;
+  if (balloon)
     Configurer::Shadow(*h.balloonFrame, *h.balloonFrameShadow, false);
   else
     c.Hide(h.balloonFrameShadow);
@@ -361,7 +365,8 @@ void UpdateActorAnimationFrame(ActorHolder& h, const ActorRendering& r) {
         const std::size_t i = std::min(static_cast<std::size_t>(std::max(h.anim.curFrame, 0)), frames->size() - 1);
         for (const FrameDetail& d : (*frames)[i].details)
           if (d.id == "icon") {
-            h.balloonIcon->localPosition = {d.transform.trans.x, d.transform.trans.y, 0};
+            // The icon's marker is the balloon picture's own: it moves with the balloon.
+            h.balloonIcon->localPosition = h.balloonFrame->localPosition + Vector3{d.transform.trans.x, d.transform.trans.y, 0};
             h.balloonIcon->localEulerAngles = {0, 0, -d.transform.rotDeg};
             h.balloonIcon->localScale = d.transform.scale;
             break;

@@ -56,6 +56,42 @@ std::map<std::string, std::vector<AnchorType>> SlotsByTemplate() {
   return out;
 }
 
+// Where a slot's marker stands, as fractions of the cell from its centre (x right, y up): under
+// the feet of whoever stands there, or the foot of the prop. The floor of the backgrounds runs at
+// kFloor; figures stand a little in front of it.
+struct Spot {
+  float x, y;
+};
+constexpr float kFloor = -0.42f;
+
+// The settings whose pictures want their slots somewhere else than evenly along the floor. A
+// template serves every setting drawn with it, so its row is by template, slot by slot.
+const std::map<std::string_view, std::vector<Spot>>& SpotsByTemplate() {
+  static const std::map<std::string_view, std::vector<Spot>> spots = {
+      // The bush at the left edge, the lovers clear of its leaves.
+      {"Affair", {{-0.25f, kFloor}, {0.03f, kFloor}, {0.29f, kFloor}}},
+      // The armchair (where its sitter sits) by the fire, the table with the wine within reach.
+      {"Study", {{-0.2f, kFloor}, {0.16f, kFloor}}},
+      // The lie's balloon floats up from the liar's mouth towards the one it is told to.
+      {"Lie", {{-0.27f, kFloor}, {-0.1f, 0.1f}, {0.27f, kFloor}}},
+      // The dragon is as wide as half the frame: it lies on the left, the one tempted by the hoard
+      // between it and the chest.
+      {"Treasure", {{-0.2f, kFloor}, {0.1f, kFloor}, {0.33f, kFloor}}},
+      // Its victim faces the dragon, which lies to the right with room for its tail.
+      {"Dragon", {{-0.3f, kFloor}, {0.12f, kFloor}}},
+      // The hourglass is drawn beside its foot, so a figure brought here stands next to it.
+      {"Time", {{0.12f, kFloor}}},
+  };
+  return spots;
+}
+
+Spot SpotOf(const std::string& templateName, std::size_t slot, std::size_t slots) {
+  const auto& table = SpotsByTemplate();
+  if (const auto it = table.find(templateName); it != table.end() && slot < it->second.size()) return it->second[slot];
+  // Evenly along the floor, left to right.
+  return {-0.4f + 0.8f * (static_cast<float>(slot) + 0.5f) / static_cast<float>(slots), kFloor};
+}
+
 std::string SettingTemplate(const std::string& name, const std::string& suffix, const std::vector<AnchorType>& slots) {
   const Cell cell = CellOf(suffix);
   std::ostringstream t;
@@ -66,16 +102,22 @@ std::string SettingTemplate(const std::string& name, const std::string& suffix, 
   t << "  object background\n    sprite - sorting=FrameContainers order=0 insideMask\n";
   t << "  object trumpets\n    position 0 " << Number(cell.h * 0.3f) << "\n"
     << "    sprite - sorting=FrameForegrounds order=5 insideMask\n";
-  t << "  object balloonFrame\n    position 0 " << Number(cell.h * 0.22f) << "\n"
+  // The setting's own balloon (an insult, a family declaration) under the frame's top edge, as
+  // much smaller in a smaller cell as the figures are; the declaration is written in its middle.
+  // The balloon pictures are drawn for a cell one unit wide: 0.25 units from the tail to the top,
+  // the middle 0.14 units above the tail.
+  const float balloonScale = cell.w;
+  const float balloonY = cell.h / 2 - 0.03f - 0.25f * balloonScale;
+  t << "  object balloonFrame\n    position 0 " << Number(balloonY) << "\n"
+    << "    scale " << Number(balloonScale) << " " << Number(balloonScale) << "\n"
     << "    sprite - sorting=FrameForegrounds order=6 insideMask\n";
-  t << "  object balloonText\n    position 0 " << Number(cell.h * 0.22f) << "\n"
-    << "    text \"\" size=" << Number(cell.h * 0.05f) << " color=0.2,0.12,0.06,1 sorting=FrameForegrounds order=7\n";
-  // The slots stand in a row across the cell's floor, evenly spaced, left to right.
+  t << "  object balloonText\n    position 0 " << Number(balloonY + 0.14f * balloonScale) << "\n"
+    << "    text \"\" size=" << Number(0.042f * balloonScale)
+    << " color=0.2,0.12,0.06,1 sorting=FrameForegrounds order=7\n";
   t << "  object anchors\n";
-  const float n = static_cast<float>(slots.size());
   for (std::size_t j = 0; j < slots.size(); ++j) {
-    const float x = -cell.w * 0.4f + cell.w * 0.8f * (static_cast<float>(j) + 0.5f) / n;
-    const float y = -cell.h * 0.42f;
+    const Spot spot = SpotOf(name, j, slots.size());
+    const float x = cell.w * spot.x, y = cell.h * spot.y;
     t << "    object " << util::EnumName(slots[j]) << "\n";
     t << "      position " << Number(x) << " " << Number(y) << "\n";
     t << "      component FrameAnchor slot=" << j << " type=" << util::EnumName(slots[j]) << "\n";

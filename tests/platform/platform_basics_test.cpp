@@ -85,6 +85,20 @@ TEST_F(DisplayTest, ChineseTextMeasuresAndDraws) {
   EXPECT_GT(lit, 50);
 }
 
+// A family balloon stresses the relation in bold: the marks are not drawn, the bold part is a
+// little wider, and the rendered picture is as wide as the measure says.
+TEST_F(DisplayTest, BoldMarksMakeTheirPartBoldAndAreNotDrawn) {
+  const float plain = Text::Measure("I am your father", 32).x;
+  const float marked = Text::Measure("I am your <b>father</b>", 32).x;
+  EXPECT_GT(marked, plain);
+  EXPECT_LT(marked, plain * 1.15f) << "the marks would add seven letters";
+  EXPECT_FLOAT_EQ(Text::Measure("<b>罗密欧</b>", 32).y, Text::Measure("罗密欧", 32).y);
+  const Texture t = Text::Render("I am your <b>father</b>", 32);
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(static_cast<float>(t.Width()), marked, 2);
+  EXPECT_FALSE(Text::Render("<b></b>", 32)) << "nothing to draw";
+}
+
 TEST_F(DisplayTest, OnlyAChangedDrawingIsCarriedOutAndOnlyAChangedFrameShown) {
   Texture page = Texture::CreateTarget(16, 8, TextureFormat::ARGB32, "page");
   ASSERT_TRUE(page);

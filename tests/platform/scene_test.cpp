@@ -225,6 +225,44 @@ TEST_F(RenderTest, Camera2DSortsByLayerThenOrderAndGroupsSortAsOne) {
   EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0x0000FFu);
 }
 
+// A frame groups its actors, and each actor groups its own parts: inside the frame the actors
+// still sort by their groups' orders, not by where they lie in the tree.
+TEST_F(RenderTest, NestedGroupsSortByTheirOrderInsideTheirParentGroup) {
+  Texture target = Texture::CreateTarget(20, 20, TextureFormat::ARGB32, "page");
+  Camera2D cam;
+  cam.view = {-1, -1, 2, 2};
+  cam.target = target;
+  SceneObject root("root");
+  const int actors = SortingLayers::NameToID("FrameActors");
+  SceneObject& frame = root.AddChild("frame");
+  frame.sortingGroup = SortingGroup{SortingLayers::NameToID("FrameContainers"), 0};
+  auto actor = [&](const char* name, Color c, int groupOrder) -> SceneObject& {
+    SceneObject& holder = frame.AddChild(name);
+    holder.sortingGroup = SortingGroup{actors, groupOrder};
+    SceneObject& body = holder.AddChild("body");
+    body.AddSprite(Solid(c, 4, 4)).sortingLayer = actors;
+    body.localScale = {2, 2, 1};
+    return holder;
+  };
+  actor("sitter", {1, 0, 0, 1}, -1);
+  SceneObject& chair = actor("chair", {0, 1, 0, 1}, -4);
+  cam.Render(root);
+  EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0x0000FFu) << "the sitter, later in the tree's order, in front";
+
+  chair.sortingGroup->sortingOrder = 2;
+  cam.Render(root);
+  EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0x00FF00u) << "a higher group order comes to the front";
+
+  // A sprite of the frame itself, above both groups by its order.
+  SceneObject& over = frame.AddChild("over");
+  SpriteRenderer& r = over.AddSprite(Solid({0, 0, 1, 1}, 4, 4));
+  r.sortingLayer = actors;
+  r.sortingOrder = 5;
+  over.localScale = {2, 2, 1};
+  cam.Render(root);
+  EXPECT_EQ(At(target.ReadPixels(), 20, 10, 10), 0xFF0000u);
+}
+
 TEST_F(RenderTest, SpritesInsideAMaskShowOnlyThere) {
   Texture target = Texture::CreateTarget(20, 20, TextureFormat::ARGB32, "page");
   Camera2D cam;

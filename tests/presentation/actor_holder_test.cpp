@@ -223,6 +223,33 @@ TEST_F(HolderTest, BalloonIconSitsAtTheBalloonsIconMarker) {
   EXPECT_FLOAT_EQ(h.balloonIcon->sprite->material.GetFloat("_HasUnderstroke", -1), 0);
 }
 
+// A figure lying down has its head low and to one side: its body marker takes the balloon (and
+// the icon in it) there, on the side the figure's head lies when it faces left.
+TEST_F(HolderTest, ALyingFiguresBalloonHangsOverItsHeadOnTheSideItFaces) {
+  pictures.Add("king_sleep", 1, {{"balloon_frame", -0.2f, -0.25f}});
+  struct Case {
+    const char* name;
+    bool facingLeft;
+    float frameX;
+  };
+  const Case cases[] = {{"facing right", false, -0.2f}, {"facing left", true, 0.2f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActorHolder& h = Holder(A::King, 0, 0);
+    ActorAnimationSpec spec = Spec("king_sleep");
+    spec.facingLeft = c.facingLeft;
+    spec.balloonFrame = {"dialog_balloon", 4};
+    spec.balloonIcon = {"icon_crown", 5};
+    ShowActorSpec(h, spec, false, Rendering());
+    EXPECT_FLOAT_EQ(h.balloonFrame->localPosition.x, c.frameX);
+    EXPECT_FLOAT_EQ(h.balloonFrame->localPosition.y, -0.25f);
+    EXPECT_FALSE(h.balloonFrame->sprite->flipX) << "the balloon itself is never mirrored";
+    EXPECT_FLOAT_EQ(h.balloonFrameShadow->localPosition.x, c.frameX);
+    EXPECT_FLOAT_EQ(h.balloonIcon->localPosition.x, c.frameX + 0.06f);
+    EXPECT_FLOAT_EQ(h.balloonIcon->localPosition.y, -0.25f + 0.09f);
+  }
+}
+
 TEST_F(HolderTest, PupilsTurnTowardsWhomTheActorLooksAt) {
   const Story story = testing::StoryBuilder({story::Setting::Castle}).Build();
   struct Case {

@@ -1,15 +1,8 @@
-// A book for a level page without the book: it answers from its own fields, keeps a savegame in
-// memory and counts the writes. Scene tests and benchmarks only.
+// A book for a level page without the book, for scene tests and benchmarks: the stand-alone host
+// the render command uses too, whose fields the tests set.
 #pragma once
 
-#include <algorithm>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "levelpage/level_page_host.h"
-#include "levels/campaign.h"
-#include "presentation/animation_loader.h"
+#include "levelpage/standalone_host.h"
 
 namespace qh::testing {
 
@@ -20,48 +13,6 @@ using story::Achievement;
 using story::LevelID;
 using story::StoryConfig;
 
-class FakeLevelHost : public levelpage::LevelPageHost {
- public:
-  GameState state = GameState::OpenOnPage;
-  shell::ScreenMetrics metrics{{-1.692f, -1, 3.384f, 2}, {1218, 720}, true};
-  Savegame progress;
-  std::optional<StoryConfig> arrangement;
-  std::string clipboard;
-  int writes = 0;
-  bool ghost = false;
-  std::vector<platform::Key> keysDown;
-  presentation::AnimationLoader* pictures = nullptr;
-
-  GameState State() const override { return state; }
-  const shell::ScreenMetrics& Metrics() const override { return metrics; }
-  void SetCursor(CursorType) override {}
-  std::shared_ptr<const platform::Sprite> GetSprite(const std::string& id) override {
-    const auto frames = pictures->GetFrames(id, true);
-    return frames->empty() ? nullptr : frames->back().sprite;
-  }
-  bool TunedForVideoRecording() const override { return false; }
-  bool AllowFrameDraggingEverywhere() const override { return false; }
-  bool ShowExpressionLabels() const override { return false; }
-  bool IsDevelopmentBuild() const override { return false; }
-  bool CurrentPageIsWherePlayerIsAt() const override { return true; }
-  bool KeyDown(platform::Key key) const override {
-    return std::find(keysDown.begin(), keysDown.end(), key) != keysDown.end();
-  }
-  StoryConfig ArrangementToShow(LevelID id) override {
-    if (arrangement) return *arrangement;
-    return StoryConfig::FromSpec(*levels::Campaign::Find(id));
-  }
-  Savegame& SaveData() override { return progress; }
-  void WriteProgress() override { ++writes; }
-  bool IsJesterEnabledForLevel(LevelID) const override { return progress.secretsUnlocked; }
-  bool IsLevelSolvedMainGoals(LevelID id) const override { return shell::IsLevelSolvedMainGoals(progress, id); }
-  bool IsLevelSolvedSecrets(LevelID id) const override { return shell::IsLevelSolvedSecrets(progress, id); }
-  bool HasEverSolvedASecretLevel() const override { return false; }
-  void GrantAchievement(Achievement) override {}
-  void NotifyAdvertising(const std::string&) override {}
-  bool& HasEverSeenAGhost() override { return ghost; }
-  std::string GetClipboard() override { return clipboard; }
-  void SetClipboard(const std::string& text) override { clipboard = text; }
-};
+using FakeLevelHost = levelpage::StandaloneLevelHost;
 
 }  // namespace qh::testing

@@ -1036,6 +1036,16 @@ void DrawFigure(Picture& picture, const Look& look, const Pose& target, double t
     Stroke(cr, Hex(0x8A5A2B), 5);
   }
   picture.markers.push_back({"body_front", 0, 0});
+  // The page hangs a speech balloon at the top of the body picture, where a standing head is; a
+  // figure sitting, kneeling or lying takes its balloon down to its head. The marker lies in the
+  // balloon's own space, which the page scales kBalloonScale times the figure's.
+  if (pose.stance != Stance::Stand)
+    for (const Marker& m : picture.markers)
+      if (m.name == "emanata_anchor_top") {
+        const double containerY = -static_cast<double>(picture.height());
+        picture.markers.push_back({"balloon_frame", m.x / kBalloonScale, (m.y - containerY) / kBalloonScale});
+        break;
+      }
 }
 
 int FigureCanvasHeight(const Look& look) {

@@ -102,6 +102,8 @@ inline constexpr int kFigureHeight = 424;  // the most any figure needs
 inline constexpr double kFigurePivotX = 192;
 inline constexpr double kFigurePivotY = 410;
 inline constexpr double kFigureFeetMargin = 14;  // below the feet, for the shadow
+// How much larger than a figure the page draws its balloons (the page's dialogBalloonScale).
+inline constexpr double kBalloonScale = 1.4;
 
 // A figure's picture ends just above its head (or hat): the page puts the speech balloon at the
 // top of the body picture, so a taller picture would float the balloon off the head.

@@ -98,8 +98,9 @@ const Row kRows[] = {
                            .eyes = Ey::Closed, .mouth = M::Smile, .fx = FxSparkle, .frames = 2}},
     {"penitent_denied", {.stance = S::Kneel, .lean = 25, .front = kFace, .back = kFace, .brows = B::Sad,
                          .eyes = Ey::Closed, .mouth = M::Frown, .fx = FxTears, .frames = 2}},
-    {"drink_wine", {.front = {120, 140}, .held = H::Cup, .eyes = Ey::Closed, .mouth = M::Smile, .fx = FxBlush,
-                    .frames = 2}},
+    // The study's drinks are taken sitting in its armchair.
+    {"drink_wine", {.stance = S::Sit, .front = {120, 140}, .held = H::Cup, .eyes = Ey::Closed, .mouth = M::Smile,
+                    .fx = FxBlush, .frames = 2}},
     {"report", {.front = kPoint, .back = {30, 90}, .held = H::Letter, .brows = B::Raised, .mouth = M::Open,
                 .frames = 2}},
     {"masked_Prince", {.front = kHips, .back = kHips, .mouth = M::Grin, .frames = 2}},
@@ -122,8 +123,9 @@ const Row kRows[] = {
               .mouth = M::Sick, .fx = FxSick | FxSweat, .frames = 2}},
     {"heartattack", {.stance = S::Fallen, .front = kHandOnHeart, .brows = B::Worried, .eyes = Ey::Dead,
                      .mouth = M::Open, .fx = FxPale, .frames = 3}},
-    {"drink_poison", {.stance = S::Fallen, .front = {70, 20}, .held = H::Cup, .eyes = Ey::Dead, .mouth = M::Sick,
-                      .fx = FxSick, .frames = 3}},
+    // Poisoned in the armchair: slumped where the drink was taken, the cup slipping.
+    {"drink_poison", {.stance = S::Sit, .lean = 28, .front = {25, 15}, .back = {10, 10}, .held = H::Cup,
+                      .eyes = Ey::Dead, .mouth = M::Sick, .fx = FxSick | FxPale, .frames = 3}},
     {"suicide", {.stance = S::Fallen, .front = {70, 20}, .held = H::Bottle, .eyes = Ey::Dead, .mouth = M::Open,
                  .fx = FxSick, .frames = 3}},
     {"poison_bottle", {.front = {100, 60}, .held = H::Bottle, .brows = B::Sad, .eyes = Ey::Half, .mouth = M::Frown,

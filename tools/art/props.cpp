@@ -659,7 +659,12 @@ std::map<std::string, PropDrawing> Props() {
     const std::string mood = g;
     m[mood] = {320, 340, 160, 330, mood == "god_neutral" ? 1 : 3, [mood](PropContext& c) { God(c.cr, mood, c.phase); }};
   }
-  m["clock"] = {160, 250, 80, 240, 4, [](PropContext& c) { Clock(c.cr, c.phase, c.frames); }};
+  // The hourglass shares its slot with whoever is brought into the frame: it stands beside its
+  // foot, to the left, so the figure standing there is not behind the glass.
+  m["clock"] = {340, 250, 270, 240, 4, [](PropContext& c) {
+                  cairo_translate(c.cr, -190, 0);
+                  Clock(c.cr, c.phase, c.frames);
+                }};
   m["appletree_empty"] = {440, 440, 220, 430, 1, [](PropContext& c) { Tree(c.cr, true); }};
   for (const char* s : {"appletree_idle", "appletree_laugh", "appletree_eaten"}) {
     const std::string mood = s;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display.h"
+#include "platform/resources.h"
+#include "presentation/scene_template.h"
 #include "support/game_run.h"
 
 namespace qh::presentation {
@@ -48,6 +50,40 @@ TEST_F(RenderCommand, DrawsTheSolvedStripAndSaysWhyEachPictureWasChosen) {
   EXPECT_EQ(wedding["actors"][1]["facingLeft"], true) << "the bride on the right faces the groom";
 }
 
+// The strip is the page's own: every actor stands on the marker of its slot in the setting's
+// template (the armchair's sitter where the armchair's picture wants him), not on places the
+// command works out by itself.
+TEST_F(RenderCommand, ActorsStandOnTheirSettingTemplatesMarkers) {
+  const testing::GameRun run =
+      Render("Envy 'Marriage,Study|Edgar,0,0|Ligeia,0,1|Eleonora,1,0' " + Temp("envy.png"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(Temp("envy.json"));
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["layout"], "wide6");
+  platform::Resources::SetRoot(std::string(QH_BINARY_DIR) + "/assets");
+  SceneTemplateStore templates;
+  int checked = 0;
+  for (const nlohmann::json& frame : j["frames"]) {
+    if (frame["actors"].empty()) continue;
+    const std::string id = frame["settingSpec"]["templateId"];
+    SCOPED_TRACE(id);
+    const SceneTemplate* scene = templates.Get(id);
+    ASSERT_NE(scene, nullptr);
+    platform::SceneObject root("cell");
+    SceneObject& content = Instantiate(*scene, root, [](const std::string&) { return nullptr; });
+    const std::vector<SceneObject*> markers = FindAllWithComponent(content, TemplateComponentType::FrameAnchor);
+    for (const nlohmann::json& a : frame["actors"]) {
+      SCOPED_TRACE(a["id"].get<std::string>());
+      const std::size_t slot = a["anchor"];
+      ASSERT_LT(slot, markers.size());
+      EXPECT_NEAR(a["at"][0].get<float>(), markers[slot]->WorldPosition().x, 1e-4f);
+      EXPECT_NEAR(a["at"][1].get<float>(), markers[slot]->WorldPosition().y, 1e-4f);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 5) << "the couple at the wedding; Eleonora, her armchair and the table in the study";
+}
+
 TEST_F(RenderCommand, RefusesWhatItCannotDraw) {
   struct Case {
     const char* name;
@@ -59,6 +95,8 @@ TEST_F(RenderCommand, RefusesWhatItCannotDraw) {
       {"not an arrangement", "Demo_FirstLove 'Castle|Romeo' " + Temp("x.png"), "does not read"},
       {"an unknown layout", "Demo_FirstLove 'Castle|Romeo,0,0' " + Temp("x.png") + " --layout square", "unknown layout"},
       {"too few words", "Demo_FirstLove", "usage"},
+      {"a layout the level's page does not use", "Envy 'Castle|Edgar,0,0' " + Temp("x.png") + " --layout wide3",
+       "its page shows in the wide6 layout"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
