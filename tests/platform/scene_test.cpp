@@ -304,14 +304,24 @@ TEST_F(RenderTest, Camera2DMapsTheViewOntoTheTarget) {
   EXPECT_FLOAT_EQ(back.y, -0.5f);
 }
 
-TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
+// A 32x32 render texture and a scene seen by a camera 5 units before its origin.
+struct Stage3D {
   Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
-  SceneObject root("root");
-  SceneObject& eye = root.AddChild("camera");
-  eye.localPosition = {0, 0, -5};
+  SceneObject root{"root"};
   Camera3D cam;
-  cam.object = &eye;
-  cam.fieldOfView = 40;
+  Stage3D() {
+    SceneObject& eye = root.AddChild("camera");
+    eye.localPosition = {0, 0, -5};
+    cam.object = &eye;
+    cam.fieldOfView = 40;
+  }
+};
+
+TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
+  Stage3D stage;
+  Texture& screen = stage.screen;
+  SceneObject& root = stage.root;
+  Camera3D& cam = stage.cam;
   auto quad = [&](const char* name, float z, std::shared_ptr<Sprite> front, std::shared_ptr<Sprite> back) {
     SceneObject& o = root.AddChild(name);
     o.localPosition = {0, 0, z};
@@ -346,13 +356,10 @@ TEST_F(RenderTest, Camera3DDrawsTheNearerFaceAndTheBackTextureFromBehind) {
 // The software renderer keeps what lay still painted; whatever changes, before or after it in
 // the drawing order, must still show.
 TEST_F(RenderTest, Camera3DShowsEveryChangeWhateverItKeptPainted) {
-  Texture screen = Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "screen");
-  SceneObject root("root");
-  SceneObject& eye = root.AddChild("camera");
-  eye.localPosition = {0, 0, -5};
-  Camera3D cam;
-  cam.object = &eye;
-  cam.fieldOfView = 40;
+  Stage3D stage;
+  Texture& screen = stage.screen;
+  SceneObject& root = stage.root;
+  Camera3D& cam = stage.cam;
   cam.background = {0, 0, 0, 1};
   auto quad = [&](const char* name, float x, int queue, Color c) {
     SceneObject& o = root.AddChild(name);
