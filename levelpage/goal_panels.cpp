@@ -71,8 +71,11 @@ Bounds GoalPanel::GetBounds() const {
 void GoalPanel::Update(float dt) {
   if (isStriked) {
     strike->SetActive(true);
+    // The text's width in the panel's own units: the panel is scaled to its layout, and the
+    // strike, a picture one unit long, is scaled inside it.
     const auto tb = TextBounds(*text);
-    const float width = tb ? tb->size().x : 0;
+    const float panelScale = strike->Parent() ? WorldScaleX(*strike->Parent()) : 1;
+    const float width = tb && panelScale > 0 ? tb->size().x / panelScale : 0;
     strike->localScale = {width, initialStrikeScale.y, initialStrikeScale.z};
     strike->localPosition.x = initialStrikePosition.x + width / 2;
   } else {

@@ -54,6 +54,7 @@ void LevelPage::ConfigureDraggedToolBody(std::shared_ptr<const platform::Sprite>
   r.material.SetFloat("_HasDropshadow", 1);
   r.material.SetFloat("_IsDraggedTool", 1);
   r.material.SetColor("_Color", {1, 1, 1, 1});
+  presentation::SetUniversalShaderVariables(r, services_.pictures.defaultPixelsPerUnit);
 }
 
 SceneObject& LevelPage::CreateTemporaryAnimation(const SceneObject& master) {
@@ -64,7 +65,12 @@ SceneObject& LevelPage::CreateTemporaryAnimation(const SceneObject& master) {
   // World scale, as far as the page's upright objects have one.
   const platform::Mat4 m = master.WorldMatrix();
   o.localScale = {platform::Length(m.MultiplyVector({1, 0, 0})), platform::Length(m.MultiplyVector({0, 1, 0})), 1};
-  if (master.sprite) o.sprite = std::make_unique<platform::SpriteRenderer>(*master.sprite);
+  if (master.sprite) {
+    o.sprite = std::make_unique<platform::SpriteRenderer>(*master.sprite);
+    if (o.sprite->sprite)
+      presentation::UpdateCustomShaderVariables(o.sprite->material, *o.sprite->sprite,
+                                                services_.pictures.defaultPixelsPerUnit);
+  }
   QA::Reset(services_.animations, o, animation::AnimationBehavior::PlayAndDestroy);
   curlevel_->floatingAnimations.emplace_back(o);
   return o;

@@ -392,6 +392,7 @@ void LevelPage::BuildToolbox(LevelState& level) {
     const auto frames = services_.pictures.GetFrames(item.iconId);
     if (!frames->empty()) h.body->sprite->sprite = frames->front().sprite;
     h.body->sprite->material.name = "materialTool";
+    presentation::SetUniversalShaderVariables(*h.body->sprite, services_.pictures.defaultPixelsPerUnit);
     h.body->sprite->material.SetFloat("_IsDraggedTool", 0);
     level.toolHolders.push_back(h);
   }

@@ -198,9 +198,7 @@ RecomputeStoryResult LevelPage::RecomputeStory(LevelState& level, const Actor& l
         auto& r = arrow.AddSprite(Sprite("ui_anchormarker"));
         r.sortingLayer = services_.zLayer.DraggedActors;
         r.sortingOrder = 1;
-        r.material.name = "materialActor";
-        r.material.SetFloat("_HasUnderstroke", 1);
-        r.material.SetFloat("_HasDropshadow", 1);
+        presentation::ConfigureUIShader(r, services_.pictures.defaultPixelsPerUnit);
         arrow.localPosition = marker.localPosition;
         const AnchorType type = story::Solver::GetAnchorType(s, static_cast<int>(j));
         const float h = arrow.SpriteBounds() ? arrow.SpriteBounds()->size().y : 0;
@@ -265,7 +263,7 @@ RecomputeStoryResult LevelPage::RecomputeStory(LevelState& level, const Actor& l
       }
       if (balloon) {
         content.balloonFrame->sprite->sprite = Sprite(balloon);
-        content.balloonFrame->sprite->material.name = "materialActor";
+        presentation::ConfigureUIShader(*content.balloonFrame->sprite, services_.pictures.defaultPixelsPerUnit);
       }
       for (int j = 0; j < story::Solver::GetAnchorQuantity(s); ++j)
         if (story::Solver::GetAnchorType(s, j) == AnchorType::DeclaringFamily)
@@ -374,10 +372,11 @@ void LevelPage::UpdateMainGoals(LevelState& level, bool play) {
     const bool now = level.resultNow.Has(p.goalId);
     const bool ever = progress.IsGoalSolved(level.spec.id, p.goalId);
     p.text->text->color = services_.vars.COLOR_GOAL_NEVER_SOLVED;
+    // Stopped first: a stopped animation ends on its last picture, the lit crown.
+    if (!now) QA::Stop(*p.star);
     p.star->sprite->sprite = Sprite(now || ever ? "hud_crown_active" : "hud_crown_empty");
     // A crown won before but not reached by this story is remembered, not lit.
     p.star->sprite->color = !now && ever ? services_.vars.COLOR_GOAL_EVER_SOLVED : util::Color{1, 1, 1, 1};
-    if (!now) QA::Stop(*p.star);
     if ((now && play && video) || (now && !ever && play)) {
       QA::SetFrameAnimationsAndLoop(services_.animations, *p.star, "hud_crown_fill", "hud_crown_active",
                                     AnimationBehavior::PlayAndStop, static_cast<int>(services_.vars.UIAnimationsFPS),
@@ -397,8 +396,8 @@ void LevelPage::UpdateSecretGoals(LevelState& level, bool play) {
     const bool now = level.resultNow.Has(p.goalId);
     const bool ever = progress.IsGoalSolved(level.spec.id, p.goalId);
     p.text->text->color = services_.vars.COLOR_GOAL_NEVER_SOLVED;
-    p.star->sprite->sprite = Sprite(now || ever ? "hud_jester_active" : "hud_jester_empty");
     if (!now) QA::Stop(*p.star);
+    p.star->sprite->sprite = Sprite(now || ever ? "hud_jester_active" : "hud_jester_empty");
     if (now && ever) {
       QA::SetFrameAnimation(services_.animations, *p.star, "hud_jester_active", AnimationBehavior::Loop,
                             services_.vars.UIAnimationsFPS);

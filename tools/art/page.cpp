@@ -258,6 +258,52 @@ Drawing DrawPagePicture(const PictureRequest& r, std::string* problem) {
     }
     return d;
   }
+  if (id == "secret_panel_background") {
+    // The jester's banner the secret goals hang on: a purple cloth slid down from the page's top
+    // edge, its hem cut in points with little bells just under the goals' row (on a six-frame
+    // page the row lies over the frames' top edge), stitched in gold round a band the red goal
+    // texts read on. Drawn at half the page's resolution; the template doubles it.
+    Drawing d = Still(730, 126, 365, 90);
+    cairo_t* cr = d.back().cr();
+    const double top = -90, hem = 20, half = 360;
+    cairo_move_to(cr, -half, top);
+    cairo_line_to(cr, half, top);
+    cairo_line_to(cr, half, hem);
+    constexpr int kPoints = 10;
+    for (int k = kPoints; k > 0; --k) {
+      const double x0 = -half + 2 * half * k / kPoints, x1 = -half + 2 * half * (k - 1) / kPoints;
+      cairo_line_to(cr, (x0 + x1) / 2, hem + 12);
+      cairo_line_to(cr, x1, hem);
+    }
+    cairo_close_path(cr);
+    InkGradient(cr, Hex(0x7E4AA6), Hex(0x4E2A6E), top, hem + 12, 3);
+    RoundRect(cr, -half + 22, -16, 2 * (half - 22), 31, 10);
+    Fill(cr, Hex(0xF4E9D2), 0.94);
+    RoundRect(cr, -half + 15, -22, 2 * (half - 15), 43, 13);
+    const double dash[] = {7, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    Stroke(cr, kGold, 2);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    for (int k = 0; k < kPoints; ++k) {
+      const double x = -half + 2 * half * (k + 0.5) / kPoints;
+      Ellipse(cr, x, hem + 15, 4, 4);
+      Ink(cr, k % 2 ? kGold : Hex(0x3FA06A), 1.2);
+    }
+    return d;
+  }
+  if (id == "goal_strike") {
+    // A goal struck out by hand: one quick stroke of the pen, a unit long, thick in the middle.
+    Drawing d = Still(768, 24, 384, 12);
+    cairo_t* cr = d.back().cr();
+    cairo_move_to(cr, -380, 3);
+    cairo_curve_to(cr, -200, -4, 120, 4, 380, -3);
+    cairo_curve_to(cr, 120, 0, -200, -8, -380, 3);
+    cairo_close_path(cr);
+    SetColor(cr, kInk, 0.9);
+    cairo_fill_preserve(cr);
+    Stroke(cr, kInk, 4, 0.9);
+    return d;
+  }
   if (id == "fx_erase") {
     Drawing d;
     for (int i = 0; i < 5; ++i) {
