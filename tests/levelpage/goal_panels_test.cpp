@@ -74,7 +74,9 @@ TEST_F(GoalPanelsTest, GoalsAreLaidOutInAGridByTheirCount) {
     const float total = columns[0] + (c.columns > 1 ? columns[1] + 0.3f : 0);
     EXPECT_NEAR(panels[0].root->localPosition.x, -total / 2, 1e-5f);
     EXPECT_NEAR(panels[0].root->localPosition.y, c.firstRowY, 1e-5f);
-    if (c.goals > 1) EXPECT_NEAR(panels[1].root->localPosition.x, -total / 2 + columns[0] + 0.3f, 1e-5f);
+    if (c.goals > 1) {
+      EXPECT_NEAR(panels[1].root->localPosition.x, -total / 2 + columns[0] + 0.3f, 1e-5f);
+    }
     if (c.goals > 2) {
       EXPECT_NEAR(panels[2].root->localPosition.x, -total / 2, 1e-5f);
       const float tallest = std::max(panels[0].GetTotalSize().y, panels[1].GetTotalSize().y);
@@ -183,8 +185,12 @@ TEST_F(GoalPanelsTest, TheSecretPanelShowsASecondAfterThePageOpensWhenSecretsAre
     }
     EXPECT_EQ(page->SecretPanel().IsShown(), c.shownLater);
     // Every frame until it shows starts another wait, so several are pending at once.
-    if (c.shownLater && !c.shownAtOnce) EXPECT_GT(mostPending, 1);
-    if (!c.shownLater) EXPECT_EQ(mostPending, 0);
+    if (c.shownLater && !c.shownAtOnce) {
+      EXPECT_GT(mostPending, 1);
+    }
+    if (!c.shownLater) {
+      EXPECT_EQ(mostPending, 0);
+    }
   }
 }
 
