@@ -381,6 +381,11 @@ InputResult LevelPage::UpdateInput(LevelState& level, const QuillhavenInput& inp
   if (drag.frameDragIndex >= 0 || (grip && hoveringFrame >= 0 && HasMovableFrames(level)))
     result.hoveringOverGrabbableItem = true;
   if (host_.KeyDown(platform::Key::R)) result.clearStory = true;
+  // A change is taken back whole: not while the pointer still holds part of it.
+  if (!drag.IsDragging()) {
+    result.undo = input.pressedUndo;
+    result.redo = input.pressedRedo && !input.pressedUndo;
+  }
   if (host_.KeyDown(platform::Key::F1) && host_.IsDevelopmentBuild()) result.goToEditor = true;
   // 11. The sound log tells what the last action asked for, not everything since the page opened.
   if (!events.empty() && services_.sound) services_.sound->ClearSoundLog();
@@ -490,6 +495,19 @@ void LevelPage::DropCharacter(LevelState& level, const QuillhavenInput& input, i
 
 // ---- Applying the result --------------------------------------------------------------------------
 
+bool LevelPage::RestoreStep(LevelState& level, const std::optional<ArrangementStep>& step) {
+  if (!step) return true;
+  // A paste opened another level on this page; taking it back opens the one before.
+  if (step->level != level.spec.id) {
+    LoadLevel(step->level, step->config);
+    return false;
+  }
+  restored_ = CompareArrangements(level.config, step->config, level.spec.frames);
+  // The same way in as any arrangement: repaired against the level, solved in this frame.
+  LoadStoryConfiguration(level, step->config);
+  return true;
+}
+
 bool LevelPage::ApplyInputResult(LevelState& level, const InputResult& result) {
   if (result.clearStory) {
     level.config.placedChars.clear();
@@ -499,6 +517,8 @@ bool LevelPage::ApplyInputResult(LevelState& level, const InputResult& result) {
     const story::StoryConfig config = level.config;
     LoadLevel(story::LevelID::Editor_Level, config);
     return false;
+  } else if (result.undo || result.redo) {
+    if (!RestoreStep(level, result.undo ? history_.Undo() : history_.Redo())) return false;
   }
   if (level.draggedTool.IsDragging()) host_.SetCursor(CursorType::grab);
   else if (result.hoveringOverClickyItem) host_.SetCursor(CursorType::finger);

@@ -19,6 +19,7 @@
 #include "levelpage/level_page_host.h"
 #include "levelpage/level_state.h"
 #include "levelpage/message_box.h"
+#include "levelpage/undo_history.h"
 #include "levels/language.h"
 #include "shell/book_services.h"
 #include "shell/page.h"
@@ -109,6 +110,7 @@ class LevelPage : public shell::Page {
   const MessageBox& Message() const { return messageBox_; }
   // What the input step of the last Update found.
   const InputResult& LastInput() const { return lastInput_; }
+  const UndoHistory& History() const { return history_; }
   SceneObject& Root() const { return *pageObject_; }
   // The parent of the frame containers: the strip and everything drawn in its frames.
   SceneObject& FramesPanel() const { return *framesPanel_; }
@@ -164,6 +166,8 @@ class LevelPage : public shell::Page {
   void StepObjectAnimations(LevelState& level, float dt);
   void DropCharacter(LevelState& level, const QuillhavenInput& input, int hoveringFrame, InputResult& result);
   void ShakeToolboxSettings(LevelState& level);
+  // Shows a step of the history; false when it opened another level (`level` is gone then).
+  bool RestoreStep(LevelState& level, const std::optional<ArrangementStep>& step);
   void ShowRightClickHint(LevelState& level);
 
   // Recompute helpers.
@@ -208,6 +212,9 @@ class LevelPage : public shell::Page {
   } tutorials_;
   std::vector<platform::RoutineHandle> secretPanelRoutines_;
   InputResult lastInput_;
+  UndoHistory history_;
+  // What an undo or redo of this frame changed, for the recomputation to animate.
+  std::optional<ArrangementDifference> restored_;
 };
 
 }  // namespace qh::levelpage

@@ -130,6 +130,9 @@ RecomputeStoryResult LevelPage::RecomputeStory(LevelState& level, const Actor& l
   // 8. The work in progress and every solution it reaches.
   progress.SetCurrentConfig(spec.id, level.config);
   for (const std::string& g : level.resultNow.goals) progress.SetSolution(spec.id, g, level.config);
+  // What is stored is what Ctrl+Z goes back to; half a gesture (a setting lifted out of its
+  // frame and still held) is not a step.
+  if (!level.draggedTool.IsDragging()) history_.Record(spec.id, level.config);
 
   // 9. Frames.
   const bool allEmpty = std::all_of(level.config.settings.begin(), level.config.settings.end(),
@@ -503,6 +506,13 @@ void LevelPage::StepRecompute(FrameWork& w) {
       dropped.id = e.actor;
       dropped.frame = e.frame;
     }
+  }
+  // An undone or redone change plays like the change itself, from its first frame on.
+  if (restored_) {
+    if (restored_->firstFrame >= 0) lastInteractiveFrame = restored_->firstFrame;
+    for (std::size_t f = 0; f < changedSettings.size() && f < restored_->settingChanged.size(); ++f)
+      if (restored_->settingChanged[f]) changedSettings[f] = true;
+    restored_.reset();
   }
   w.recompute = RecomputeStory(level, dropped, lastInteractiveFrame, changedSettings, true,
                                level.recomputeStoryWithAllAnimations);

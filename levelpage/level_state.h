@@ -146,6 +146,8 @@ struct InputEvent {
 struct InputResult {
   bool clearStory = false;
   bool goToEditor = false;
+  bool undo = false;  // Ctrl+Z: the arrangement before the last change
+  bool redo = false;  // Ctrl+Y or Ctrl+Shift+Z: the change undone last, made again
   bool hoveringOverClickyItem = false;
   bool hoveringOverGrabbableItem = false;
   std::vector<InputEvent> inputEvents;

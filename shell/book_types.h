@@ -29,6 +29,8 @@ struct QuillhavenInput {
   util::Vector3 mouse2d;  // the pointer on the page, page-scene units (valid when isMouseOverPage)
   bool pressedCopy = false;
   bool pressedPaste = false;
+  bool pressedUndo = false;  // Ctrl+Z
+  bool pressedRedo = false;  // Ctrl+Y or Ctrl+Shift+Z
   bool hoveringOnBookmarkGoToMenu = false;
   bool hoveringOnBookmarkExitGame = false;
   bool isMouseOverPage = false;

@@ -28,7 +28,8 @@ const char* ProgramUsage() {
          "                       pixels ('NAME X Y' lines) once the page is laid out\n"
          "  --help               show this\n"
          "keys: Escape back from a level to its index page, R erase the progress (kept aside),\n"
-         "      F2 the developer's list of every level, Ctrl+C / Ctrl+V copy and paste a level's story\n";
+         "      F2 the developer's list of every level, Ctrl+C / Ctrl+V copy and paste a level's story,\n"
+         "      Ctrl+Z undo a change of a level's story, Ctrl+Y or Ctrl+Shift+Z redo it\n";
 }
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string* error) {

@@ -417,6 +417,9 @@ QuillhavenInput Quillhaven::CollectInput() {
   const bool control = in.Held(Key::LeftControl) || in.Held(Key::RightControl);
   input.pressedCopy = control && in.Down(Key::C);
   input.pressedPaste = control && in.Down(Key::V);
+  const bool shift = in.Held(Key::LeftShift) || in.Held(Key::RightShift);
+  input.pressedUndo = control && !shift && in.Down(Key::Z);
+  input.pressedRedo = control && (in.Down(Key::Y) || (shift && in.Down(Key::Z)));
   return input;
 }
 

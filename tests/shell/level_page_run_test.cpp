@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "support/game_run.h"
@@ -81,6 +83,12 @@ class LevelPageRun : public ::testing::Test {
     Script& Paste(const std::string& clipboard) {
       text_ << frame_ << " clip " << clipboard << "\n";
       text_ << frame_ + 1 << " key LeftControl\n" << frame_ + 1 << " key V\n";
+      frame_ += 6;
+      return *this;
+    }
+    // Keys held together, as one chord ("LeftControl", "Z").
+    Script& Keys(std::initializer_list<const char*> keys) {
+      for (const char* k : keys) text_ << frame_ << " key " << k << "\n";
       frame_ += 6;
       return *this;
     }
@@ -161,6 +169,32 @@ TEST_F(LevelPageRun, TheFirstLoveIsSolvedWithTheMouseAndUndoneWithARightClick) {
   const auto a = platform::ReadPNGFile(solved), b = platform::ReadPNGFile(erased);
   ASSERT_TRUE(a && b);
   EXPECT_NE(a->rgba, b->rgba);
+}
+
+TEST_F(LevelPageRun, CtrlZTakesChangesBackEvenRsClearAndCtrlYMakesThemAgain) {
+  const std::string data = Temp("data");
+  Script script(Open("Demo_FirstLove", data));
+  script.Drag("tool.Romeo", "frame0.anchor0").Drag("tool.Romeo", "frame1.anchor0").Drag("tool.Juliet", "frame1.anchor1");
+  script.Keys({"R"}).Keys({"LeftControl", "Z"}).Keys({"RightControl", "Z"}).Keys({"LeftControl", "LeftShift", "Z"});
+  script.Keys({"LeftControl", "Z"}).Keys({"LeftControl", "Y"});
+  const GameRun run = Run("--level Demo_FirstLove --frames " + std::to_string(script.Frames()) + " --input-script " +
+                              script.Write(Temp("undo.txt")),
+                          data);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  // Solved; cleared; the solved story back; Juliet's drop undone, redone, undone, redone.
+  std::vector<std::string> reached;
+  for (std::size_t at = run.output.find("Demo_FirstLove: goals reached: "); at != std::string::npos;
+       at = run.output.find("Demo_FirstLove: goals reached: ", at + 1))
+    reached.push_back(run.output.substr(at + 31, run.output.find('\n', at) - at - 31));
+  const std::vector<std::string> expected = {"none", "main", "none", "main", "none", "main", "none", "main"};
+  EXPECT_EQ(reached, expected) << run.output;
+  // R erased the progress (kept aside); the story taken back is stored again, and the goal it
+  // reaches with it, but nothing else of what R erased.
+  const std::string saved = SaveGame(data);
+  const std::string solution = "Solitude,Marriage|Romeo,0,0|Romeo,1,0|Juliet,1,1";
+  EXPECT_NE(saved.find("Demo_FirstLove:current:" + solution + "\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Demo_FirstLove:main:" + solution), std::string::npos) << saved;
+  EXPECT_NE(run.output.find("SaveGame kept as "), std::string::npos) << run.output;
 }
 
 TEST_F(LevelPageRun, APastedTextThatIsNoArrangementChangesNothing) {
