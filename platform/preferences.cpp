@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "platform/log.h"
 #include "util/text.h"
@@ -158,7 +161,115 @@ void RemoveStaleTemporaries(const fs::path& folder) {
 
 }  // namespace
 
+// What the background thread has been handed and how it went. Changes wait in `queued`, the
+// batch on its way to the disk is `writing`, and what failed waits in `failed` (its errors in
+// `errors`) for the owner's thread to log and take back: the log is not the writer's to use.
+struct Preferences::Writer {
+  std::mutex mutex;
+  std::condition_variable wake, idle;
+  std::vector<Change> queued, writing, failed;
+  std::vector<std::string> errors;
+  bool stop = false;
+  std::thread thread;
+};
+
 Preferences::Preferences(fs::path folder) : folder_(std::move(folder)) { RemoveStaleTemporaries(folder_); }
+
+Preferences::~Preferences() {
+  if (!writer_) return;
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->stop = true;
+  }
+  writer_->wake.notify_one();
+  writer_->thread.join();
+  CollectBackgroundFailures();
+}
+
+namespace {
+bool SameKey(const std::string& key, const auto& change) { return change.key == key; }
+}  // namespace
+
+void Preferences::RunWriter() {
+  Writer& w = *writer_;
+  std::unique_lock lock(w.mutex);
+  for (;;) {
+    w.wake.wait(lock, [&] { return w.stop || !w.queued.empty(); });
+    // Stopping still writes what was handed over.
+    if (w.queued.empty()) break;
+    w.writing = std::move(w.queued);
+    w.queued.clear();
+    lock.unlock();
+    std::vector<Change> failed;
+    std::vector<std::string> errors;
+    for (const Change& c : w.writing) {
+      std::string error;
+      if (!Write(c, error)) {
+        failed.push_back(c);
+        errors.push_back(std::move(error));
+      }
+    }
+    lock.lock();
+    for (Change& c : failed) {
+      // A newer value handed over meanwhile stands instead of the one that failed.
+      if (std::any_of(w.queued.begin(), w.queued.end(), [&](const Change& q) { return SameKey(c.key, q); })) continue;
+      std::erase_if(w.failed, [&](const Change& f) { return SameKey(c.key, f); });
+      w.failed.push_back(std::move(c));
+    }
+    w.errors.insert(w.errors.end(), errors.begin(), errors.end());
+    w.writing.clear();
+    w.idle.notify_all();
+  }
+}
+
+void Preferences::SaveInBackground() {
+  if (pending_.empty()) return;
+  if (!writer_) {
+    writer_ = std::make_unique<Writer>();
+    writer_->thread = std::thread([this] { RunWriter(); });
+  }
+  {
+    std::lock_guard lock(writer_->mutex);
+    for (Change& c : pending_) {
+      std::erase_if(writer_->queued, [&](const Change& q) { return SameKey(c.key, q); });
+      std::erase_if(writer_->failed, [&](const Change& f) { return SameKey(c.key, f); });
+      writer_->queued.push_back(std::move(c));
+    }
+  }
+  pending_.clear();
+  writer_->wake.notify_one();
+}
+
+void Preferences::WaitForWriter() {
+  if (!writer_) return;
+  std::unique_lock lock(writer_->mutex);
+  writer_->idle.wait(lock, [&] { return writer_->queued.empty() && writer_->writing.empty(); });
+}
+
+int Preferences::CollectBackgroundFailures() {
+  if (!writer_) return 0;
+  std::vector<Change> failed;
+  std::vector<std::string> errors;
+  {
+    std::lock_guard lock(writer_->mutex);
+    failed = std::move(writer_->failed);
+    errors = std::move(writer_->errors);
+    writer_->failed.clear();
+    writer_->errors.clear();
+  }
+  for (const std::string& e : errors) LogError("preferences: " + e);
+  // Changed again since: the newer value is the one to save.
+  for (Change& c : failed)
+    if (!FindPending(c.key)) pending_.push_back(std::move(c));
+  return static_cast<int>(errors.size());
+}
+
+bool Preferences::HasPendingChanges() const {
+  if (!pending_.empty()) return true;
+  if (!writer_) return false;
+  std::lock_guard lock(writer_->mutex);
+  return !writer_->queued.empty() || !writer_->writing.empty() || !writer_->failed.empty();
+}
 
 const Preferences::Change* Preferences::FindPending(const std::string& key) const {
   for (const Change& c : pending_)
@@ -174,6 +285,13 @@ std::optional<std::string> Preferences::GetString(const std::string& key) const 
     return std::nullopt;
   }
   if (const Change* c = FindPending(key)) return c->value;
+  if (writer_) {
+    // Handed to the background and maybe not on disk yet: the newest first.
+    std::lock_guard lock(writer_->mutex);
+    for (const std::vector<Change>* list : {&writer_->queued, &writer_->writing, &writer_->failed})
+      for (const Change& c : *list)
+        if (c.key == key) return c.value;
+  }
   std::error_code ec;
   if (!fs::is_regular_file(folder_ / key, ec)) return std::nullopt;
   auto text = ReadWholeFile(folder_ / key);
@@ -209,25 +327,28 @@ void Preferences::DeleteKey(const std::string& key) {
   pending_.push_back({key, std::nullopt});
 }
 
-bool Preferences::Apply(const Change& change) {
+bool Preferences::Write(const Change& change, std::string& error) const {
   const fs::path path = folder_ / change.key;
-  std::string error;
-  if (change.value) {
-    if (WriteFileAtomic(path, *change.value, &error)) return true;
-  } else {
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) {
-      error = "cannot remove " + path.string() + ": " + ec.message();
-    } else if (!fs::exists(folder_, ec) || SyncFolder(folder_, &error)) {
-      return true;
-    }
+  if (change.value) return WriteFileAtomic(path, *change.value, &error);
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (ec) {
+    error = "cannot remove " + path.string() + ": " + ec.message();
+    return false;
   }
+  return !fs::exists(folder_, ec) || SyncFolder(folder_, &error);
+}
+
+bool Preferences::Apply(const Change& change) {
+  std::string error;
+  if (Write(change, error)) return true;
   LogError("preferences: " + error);
   return false;
 }
 
 bool Preferences::Save() {
+  WaitForWriter();
+  CollectBackgroundFailures();
   std::vector<Change> failed;
   for (Change& c : pending_)
     if (!Apply(c)) failed.push_back(std::move(c));
@@ -240,6 +361,8 @@ std::optional<std::string> Preferences::MoveAside(const std::string& key) {
     LogError("preferences: refused key \"" + key + "\"");
     return std::nullopt;
   }
+  WaitForWriter();
+  CollectBackgroundFailures();
   if (auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Change& c) { return c.key == key; });
       it != pending_.end()) {
     const Change change = *it;

@@ -244,7 +244,9 @@ void Quillhaven::ProgressNotSaved() {
 }
 
 void Quillhaven::WriteProgress() {
-  if (!SaveGame(savegame, *prefs)) ProgressNotSaved();
+  // A synced write can take longer than a frame on a busy disk, and the level page saves after
+  // every drop: the write goes on beside the game, and a failure comes back in a later Update.
+  SaveGameInBackground(savegame, *prefs);
 }
 
 bool Quillhaven::IsDevelopmentBuild() const { return platform::Application::IsDevelopmentBuild(); }
@@ -429,6 +431,10 @@ void Quillhaven::Update() {
   const float dt = platform::Time::DeltaTime();
   const platform::InputSnapshot& keys = platform::Input().Snapshot();
   cursorPosition = keys.pointer;
+  if (prefs && prefs->CollectBackgroundFailures() > 0) {
+    LogError("SaveGame: progress could not be written; the stored one is unchanged");
+    ProgressNotSaved();
+  }
   SetCursor(CursorType::arrow);
   QuillhavenInput input = CollectInput();
   // The covers flap slowly while an index page shows.

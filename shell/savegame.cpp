@@ -231,6 +231,13 @@ bool SaveGame(Savegame& savegame, platform::Preferences& prefs) {
   return false;
 }
 
+void SaveGameInBackground(Savegame& savegame, platform::Preferences& prefs) {
+  const std::string text = SavegameToText(savegame);
+  prefs.SetString(kSaveGameKey, text);
+  platform::LogMessage(text);
+  prefs.SaveInBackground();
+}
+
 namespace {
 
 void KeepAside(platform::Preferences& prefs, const std::string& why) {

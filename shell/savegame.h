@@ -106,6 +106,9 @@ SavegameReadResult ParseSavegameText(std::string_view text);
 // Writes the document into "SaveGame", logs it and flushes the store. False when the flush failed
 // (logged); the progress in memory is unchanged either way, and the old document stays whole.
 bool SaveGame(Savegame& savegame, platform::Preferences& prefs);
+// The same, written beside the game (Preferences::SaveInBackground): a play that saves after
+// every drop does not wait for the disk. Failures come back through CollectBackgroundFailures.
+void SaveGameInBackground(Savegame& savegame, platform::Preferences& prefs);
 
 // Replaces `savegame` with what "SaveGame" holds. A document of another version, or one that
 // fails partway, is moved aside (logged with its new name) so no later save can overwrite it;

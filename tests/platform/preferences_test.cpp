@@ -149,6 +149,75 @@ TEST(Preferences, MoveAsideRenamesWithAFreeTimeStampedName) {
   EXPECT_EQ(prefs.GetString(*b), "second");
 }
 
+TEST(Preferences, SavedInTheBackgroundTheChangesShowAtOnceAndTheLastOneReachesTheDisk) {
+  TempDir dir;
+  {
+    Preferences prefs(dir / "prefs");
+    prefs.SetString("Volume", "3");
+    ASSERT_TRUE(prefs.Save());
+    // A player dropping faster than the disk syncs: every value handed over, one after another.
+    for (int n = 0; n < 40; ++n) {
+      prefs.SetString("SaveGame", "drop " + std::to_string(n));
+      prefs.SaveInBackground();
+      EXPECT_EQ(prefs.GetString("SaveGame"), "drop " + std::to_string(n));
+    }
+    prefs.DeleteKey("Volume");
+    prefs.SaveInBackground();
+    EXPECT_FALSE(prefs.HasKey("Volume"));
+    // A synchronous save after them cannot be overtaken by an older background write.
+    prefs.SetString("Settings", "after");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadWholeFile(dir / "prefs" / "SaveGame"), "drop 39");
+    EXPECT_FALSE(fs::exists(dir / "prefs" / "Volume"));
+    prefs.SetString("SaveGame", "on the way out");
+    prefs.SaveInBackground();
+    EXPECT_EQ(prefs.CollectBackgroundFailures(), 0);
+  }
+  // Closing waits for the write still under way.
+  EXPECT_EQ(Preferences(dir / "prefs").GetString("SaveGame"), "on the way out");
+  EXPECT_EQ(FilesIn(dir / "prefs"), (std::vector<std::string>{"SaveGame", "Settings"}));
+}
+
+TEST(Preferences, AFailedBackgroundWriteIsToldOnTheOwnersThreadAndSavedAgain) {
+  TempDir dir;
+  {
+    Preferences prefs(dir / "prefs");
+    prefs.SetString("SaveGame", "old");
+    ASSERT_TRUE(prefs.Save());
+  }
+  // A full disk, as in the synchronous case; the child reports what it saw in its exit code.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    int failures = 0;
+    bool sawNewValue = false, pendingAgain = false, logged = false;
+    {
+      Preferences prefs(dir / "prefs");
+      const rlimit limit{1024, 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      LogCapture log;
+      prefs.SetString("SaveGame", std::string(4096, 'n'));
+      prefs.SaveInBackground();
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (failures == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        failures = prefs.CollectBackgroundFailures();
+      }
+      sawNewValue = prefs.GetString("SaveGame") == std::string(4096, 'n');
+      pendingAgain = prefs.HasPendingChanges();
+      logged = !log.Texts(LogLevel::Error).empty();
+    }
+    ::_exit(failures == 1 && sawNewValue && pendingAgain && logged ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure went unreported, or the change was forgotten";
+  EXPECT_EQ(ReadWholeFile(dir / "prefs" / "SaveGame"), "old");
+  EXPECT_EQ(FilesIn(dir / "prefs"), std::vector<std::string>{"SaveGame"});
+}
+
 // The document a writer makes at step n: its length changes with n so that a torn write (a
 // prefix of the new text, or old and new mixed) can never look like a whole document.
 std::string Document(int n) {
