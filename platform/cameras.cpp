@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/soft_raster.h"
+#include "platform/sprite_looks.h"
 
 namespace qh::platform {
 
@@ -101,16 +102,20 @@ void Camera2D::DrawSprite(const SpriteRenderer& r, const Mat4& world) const {
   const float tw = static_cast<float>(s.texture.Width()), th = static_cast<float>(s.texture.Height());
   const float u0 = s.rect.x / tw, u1 = s.rect.xMax() / tw, v0 = s.rect.y / th, v1 = s.rect.yMax() / th;
   const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  const Color c = r.DrawColor();
+  // The erase, the dissolve and the empty frame cut and shade every quad of the sprite alike
+  // (its shadows too); the ground shadow and the pupils fade by the share they leave.
+  const SpriteLook style = SpriteLook::Of(m);
+  if (style.Gone()) return;
+  const Color c = r.DrawColor(), base = r.TintColor();
   Vector2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = WorldToPixel(world.MultiplyPoint(corners[i]));
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  const float unit = PixelsPerUnit();
   auto quad = [&](Vector2 offset, Color tint) {
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x + offset.x, p[i].y + offset.y}, tint, uvs[i]};
-    Display::DrawGeometry(&s.texture, v, kIndices);
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x + offset.x, p[i].y + offset.y}, {1, 1, 1, 1}, uvs[i]};
+    DrawQuadWithLook(s.texture, v, uvs[0], uvs[2], tint, style, unit);
   };
-  const float unit = PixelsPerUnit();
   const Vector2 pivot = WorldToPixel(world.MultiplyPoint({0, 0, 0}));
   const float width = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
   // A ghost casts no shadow and has no ink round it (under a see-through picture the stroke
@@ -121,16 +126,17 @@ void Camera2D::DrawSprite(const SpriteRenderer& r, const Mat4& world) const {
   // The drop shadow falls down and to the right; a dragged tool is lifted higher off the page.
   if (!ghost && On(m, "_HasDropshadow")) {
     const float d = std::max(2.0f, unit * (On(m, "_IsDraggedTool") ? 0.03f : 0.008f));
-    quad({d, d}, {kInk.r, kInk.g, kInk.b, 0.3f * c.a});
+    quad({d, d}, {kInk.r, kInk.g, kInk.b, 0.3f * base.a});
   }
   // The understroke: the silhouette in ink a little larger all round, under the picture.
   if (!ghost && On(m, "_HasUnderstroke")) {
     const float w = std::max(1.0f, unit * 0.003f);
     static constexpr float kRing[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
-    for (const auto& k : kRing) quad({k[0] * w, k[1] * w}, {kInk.r, kInk.g, kInk.b, 0.85f * c.a});
+    for (const auto& k : kRing) quad({k[0] * w, k[1] * w}, {kInk.r, kInk.g, kInk.b, 0.85f * base.a});
   }
   if (On(m, "_ExtrudeAlpha")) return;  // a shadow copy draws only the strokes and shadows
-  quad({0, 0}, c);
+  quad({0, 0}, base);
+  if (style.empty) DrawPencilSketch(p, base.a * 0.35f, unit);
   // The pupils, drawn over the eyes and moved towards where the actor looks.
   const auto pupil = m.textures.find("_PupilTex");
   if (pupil == m.textures.end() || !pupil->second) return;
@@ -149,7 +155,10 @@ void Camera2D::DrawSprite(const SpriteRenderer& r, const Mat4& world) const {
   const float hw = static_cast<float>(t.Width()) / s.pixelsPerUnit * pixelsPerPictureUnit / 2;
   const float hh = static_cast<float>(t.Height()) / s.pixelsPerUnit * pixelsPerPictureUnit / 2;
   const Vector2 at{eye.x + look.x, eye.y + look.y};
-  const Color tint{1, 1, 1, c.a};
+  // The eyes go as the picture round them does.
+  const float shown = style.Coverage(m.GetFloat("_EyeCenterX", 0.5f), 1 - m.GetFloat("_EyeCenterY", 0.5f));
+  if (shown <= 0) return;
+  const Color tint{1, 1, 1, base.a * style.Faintness() * shown};
   Vertex v[4] = {{{at.x - hw, at.y - hh}, tint, {0, 0}},
                  {{at.x + hw, at.y - hh}, tint, {1, 0}},
                  {{at.x + hw, at.y + hh}, tint, {1, 1}},

@@ -33,17 +33,22 @@ int Rank(int id) { return id; }
 
 }  // namespace SortingLayers
 
-Color SpriteRenderer::DrawColor() const {
+Color SpriteRenderer::TintColor() const {
   const Color c = material.GetColor("_Color");
   Color out{color.r * c.r, color.g * c.g, color.b * c.b, color.a * c.a};
-  out.a *= std::clamp(1.0f - material.GetFloat("_Erase", 0), 0.0f, 1.0f);
-  out.a *= std::clamp(material.GetFloat("_Dissolve", 1), 0.0f, 1.0f);
-  if (material.GetFloat("_Empty", 0) >= 0.5f) out.a *= 0.35f;
   if (material.GetFloat("_IsGhost", 0) >= 0.5f) {
     // Cold and see-through.
     out.r *= 0.78f, out.g *= 0.9f;
     out.a *= 0.55f;
   }
+  return out;
+}
+
+Color SpriteRenderer::DrawColor() const {
+  Color out = TintColor();
+  out.a *= std::clamp(1.0f - material.GetFloat("_Erase", 0), 0.0f, 1.0f);
+  out.a *= std::clamp(material.GetFloat("_Dissolve", 1), 0.0f, 1.0f);
+  if (material.GetFloat("_Empty", 0) >= 0.5f) out.a *= 0.35f;
   return out;
 }
 

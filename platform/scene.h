@@ -41,8 +41,9 @@ int Rank(int id);
 }  // namespace SortingLayers
 
 // Shader values of one renderer. Plain rendering reads "_Color" (multiplies the tint),
-// "_Erase" (0 shows the picture, 1 erases it), "_Dissolve" (a fade-in from 0 to 1), "_Empty"
-// (1: the faint look of an empty frame) and "_IsGhost" (1: pale and see-through). The 2D camera
+// "_Erase" (0 shows the picture, 1 has rubbed it out), "_Dissolve" (0 to 1: the picture inked in),
+// "_Empty" (1: the pencil sketch of an empty frame) and "_IsGhost" (1: pale and see-through);
+// sprite_looks.h draws the erase, the dissolve and the empty frame. The 2D camera
 // draws the storybook's strokes from these (each on at 0.5 or more): "_HasUnderstroke" (an ink
 // outline round the silhouette), "_HasDropshadow" (a soft dark copy down and to the right,
 // further for "_IsDraggedTool"), "_HasGroundShadow" (an oval under the pivot), "_ExtrudeAlpha"
@@ -79,7 +80,10 @@ struct SpriteRenderer {
   Color color{1, 1, 1, 1};
   bool flipX = false, flipY = false;
   MaterialValues material;
-  // The colour the picture is drawn with: tint × "_Color", alpha lowered by "_Erase".
+  // The colour before the looks that cut the picture (sprite_looks.h): tint × "_Color", pale
+  // and see-through for a ghost.
+  Color TintColor() const;
+  // As TintColor, with the opacity the erase, the dissolve and the empty frame leave overall.
   Color DrawColor() const;
 };
 

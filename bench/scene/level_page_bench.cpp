@@ -3,6 +3,8 @@
 // rebuilt) and that frame's page drawn by the software renderer into the page's 1218x720
 // texture. Each repetition is one drop, a character swapped with its neighbour in the next
 // frame of the strip; the statistics give the median and the 99th percentile over the drops.
+// Also the busy page drawn while a look changes its pictures (a setting inking in, a figure
+// rubbed out or picked up, empty frames in pencil) against the same page plain.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,5 +106,60 @@ void PerDrop(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_DropOnAFullSixFrameStrip)->Apply(PerDrop);
 BENCHMARK(BM_DropOnAFullSixFrameStripDrawn)->Apply(PerDrop);
+
+// The busy page drawn every frame while its pictures change, against the same page whose
+// pictures only change tint (so each drawing differs from the last and is carried out): a
+// setting inking in, a figure rubbed out, a figure picked up (smudged while it is dragged), and
+// a page of empty frames sketched in pencil against the same frames drawn plain.
+enum class Look { kNone, kDissolve, kErase, kPickedUp, kEmpty, kEmptyPlain };
+
+platform::SpriteRenderer& Background(LevelPage& page, int frame) {
+  return *page.curlevel()->frames[static_cast<std::size_t>(frame)].root.content->background->sprite;
+}
+
+void PageWithLook(benchmark::State& state, Look look) {
+  Bench& b = TheBench();
+  const bool empty = look == Look::kEmpty || look == Look::kEmptyPlain;
+  if (empty) {
+    b.host.arrangement = story::StoryConfig::FromText("LoveDay,Empty,Empty,LoveNight,Empty,Empty|Mina,0,0|Jonathan,3,1");
+  } else {
+    b.host.arrangement = story::StoryConfig::FromText(kFull);
+  }
+  b.page = nullptr;
+  b.root.DestroyChildren();
+  b.page = std::make_unique<LevelPage>(b.root.AddChild("CurrentPage"), b.services, b.host, story::LevelID::Demo_Dracula_Seductor);
+  b.page->Update(shell::QuillhavenInput{}, 0);
+  levelpage::LevelState& level = *b.page->curlevel();
+  platform::SpriteRenderer& ground = Background(*b.page, 2);
+  platform::SpriteRenderer& figure = *LevelPage::FindActorHolder(level, empty ? 0 : 2, story::ActorId::Mina)->body->sprite;
+  if (look == Look::kEmptyPlain)
+    for (int f : {1, 2, 4, 5}) Background(*b.page, f).material.SetFloat("_Empty", 0);
+  int i = 0;
+  for (auto _ : state) {
+    const float t = static_cast<float>(i++ % 97) / 97;
+    ground.material.SetColor("_Color", {1, 1, 1 - t * 0.3f, 1});
+    figure.material.SetColor("_Color", {1, 1, 1 - t * 0.3f, 1});
+    if (look == Look::kDissolve) ground.material.SetFloat("_Dissolve", t);
+    if (look == Look::kErase) figure.material.SetFloat("_Erase", t);
+    if (look == Look::kPickedUp) figure.material.SetFloat("_Erase", 0.3f);
+    b.camera.Render(b.root);
+  }
+}
+
+void PerFrame(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+void BM_BusyPageDrawn(benchmark::State& state) { PageWithLook(state, Look::kNone); }
+void BM_BusyPageDrawnInkingInASetting(benchmark::State& state) { PageWithLook(state, Look::kDissolve); }
+void BM_BusyPageDrawnRubbingOutAFigure(benchmark::State& state) { PageWithLook(state, Look::kErase); }
+void BM_BusyPageDrawnAFigurePickedUp(benchmark::State& state) { PageWithLook(state, Look::kPickedUp); }
+void BM_EmptyFramesDrawnPlain(benchmark::State& state) { PageWithLook(state, Look::kEmptyPlain); }
+void BM_EmptyFramesDrawnInPencil(benchmark::State& state) { PageWithLook(state, Look::kEmpty); }
+BENCHMARK(BM_BusyPageDrawn)->Apply(PerFrame);
+BENCHMARK(BM_BusyPageDrawnInkingInASetting)->Apply(PerFrame);
+BENCHMARK(BM_BusyPageDrawnRubbingOutAFigure)->Apply(PerFrame);
+BENCHMARK(BM_BusyPageDrawnAFigurePickedUp)->Apply(PerFrame);
+BENCHMARK(BM_EmptyFramesDrawnPlain)->Apply(PerFrame);
+BENCHMARK(BM_EmptyFramesDrawnInPencil)->Apply(PerFrame);
 
 }  // namespace

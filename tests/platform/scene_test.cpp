@@ -572,5 +572,42 @@ TEST_F(LooksTest, PupilsSitInTheEyeAndLookAlongTheirAngle) {
   }
 }
 
+// The looks that change the picture itself, not only its colour: the square is rubbed out from
+// its left edge, inked in from its left edge, or sketched in pencil when its frame is empty.
+TEST_F(LooksTest, RubbingOutInkingInAndTheEmptyFrameCutAndShadeThePicture) {
+  struct Case {
+    const char* name;
+    std::map<std::string, float> floats;
+    int left, middle, right;  // grey at columns 60, 100 and 145 of the square's middle row
+  };
+  // Page grey is 127, the plain square 255; -1: not checked. Ranges are +-12.
+  const Case cases[] = {
+      {"picked up: smudged and faint all over", {{"_Erase", 0.3f}}, 170, 170, 170},
+      {"half rubbed out: gone on the left, smudged on the right", {{"_Erase", 0.65f}}, 127, -1, 172},
+      {"rubbed out", {{"_Erase", 1}}, 127, 127, 127},
+      {"half inked in: colour on the left, nothing yet on the right", {{"_Dissolve", 0.5f}}, 255, -1, 127},
+      {"not yet inked in", {{"_Dissolve", 0}}, 127, 127, 127},
+      {"inked in", {{"_Dissolve", 1}}, 255, 255, 255},
+      {"an empty frame is faint", {{"_Empty", 1}}, 165, 165, 165},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto px = Render(c.floats);
+    const int at[3] = {60, 100, 145}, want[3] = {c.left, c.middle, c.right};
+    for (int k = 0; k < 3; ++k) {
+      if (want[k] >= 0) {
+        EXPECT_NEAR(Grey(px, at[k], 100), want[k], 12) << "column " << at[k];
+      }
+    }
+  }
+  // Ahead of the colour the ink runs first: a brown wash, redder than it is blue.
+  const auto inking = Render({{"_Dissolve", 0.5f}});
+  const std::uint32_t wash = inking[static_cast<std::size_t>(100 * kSize + 122)];
+  EXPECT_GT(static_cast<int>(wash & 0xFF) - static_cast<int>(wash >> 16 & 0xFF), 15);
+  // The empty frame's pencil floor line is darker than the paper above it.
+  const auto empty = Render({{"_Empty", 1}});
+  EXPECT_LT(Grey(empty, 100, 120), Grey(empty, 100, 110) - 10);
+}
+
 }  // namespace
 }  // namespace qh::platform
