@@ -294,6 +294,7 @@ InputResult LevelPage::UpdateInput(LevelState& level, const QuillhavenInput& inp
       drag.grabOffset = b && Contains(*b, P) ? hoveredTool->body->WorldPosition() - P : Vector3{0, 0.08f, 0};
       if (hoveredTool->spec.IsActor()) {
         events.push_back(Event(InputEventType::PickedActorFromToolbox, 0, drag.actorId));
+        StartToolboxHelpForActor(level, *hoveredTool);
       } else {
         events.push_back(Event(InputEventType::PickedSettingFromToolbox, 0, ActorId::None, drag.setting));
       }
@@ -430,6 +431,9 @@ void LevelPage::DropCharacter(LevelState& level, const QuillhavenInput& input, i
       ShakeToolboxSettings(level);
       CreateDroppedOutToolAnimation(*drag.bodySprite);
       EnqueueSound("ui_did_something_wrong");
+      // A first-time player learns here that a picture needs its scene before anyone can stand in it.
+      static constexpr levels::LocalText kSceneFirst{"先把一个场景放进这一格", "Put a scene in this picture first"};
+      if (!HasFixedSettings(level)) StartMessageFrame(std::string(kSceneFirst.In(services_.language)), hoveringFrame);
     } else if (story::Solver::GetAnchorQuantity(setting) == 0) {
       static constexpr levels::LocalText kMustBeEmpty{"这个场景必须空着", "This setting must be empty"};
       StartMessageFrame(std::string(kMustBeEmpty.In(services_.language)), hoveringFrame);

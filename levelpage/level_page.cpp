@@ -5,6 +5,7 @@
 
 #include "animation/quillhaven_animations.h"
 #include "engine/solver.h"
+#include "levelpage/tutorial.h"
 #include "levels/campaign.h"
 #include "levels/texts.h"
 #include "platform/log.h"
@@ -25,6 +26,7 @@ constexpr const char* kFrameContainerTemplate = "scenes/frame_container";
 constexpr const char* kToolHolderTemplate = "scenes/tool_holder";
 constexpr const char* kGoalPanelTemplate = "scenes/goal_panel";
 constexpr float kCellGap = 0.02f;
+constexpr float kPointingHandFPS = 6;
 }  // namespace
 
 // ---- Scene parts ----------------------------------------------------------------------------------
@@ -205,6 +207,7 @@ void LevelPage::BindPage() {
     validFrameDragArea_ = {-w / 2, -h / 2, w, h};
   }
   floating_ = &page.AddChild("FloatingAnimations");
+  ShowHintsIn(*tutorials_.container, services_.language);
 }
 
 void LevelPage::LoadLevel(LevelID id, const StoryConfig& config) {
@@ -221,6 +224,7 @@ void LevelPage::LoadLevel(LevelID id, const StoryConfig& config) {
 void LevelPage::LoadLevel(const levels::LevelSpec& levelSpec, const StoryConfig& config) {
   messageBox_.root->SetActive(false);
   helpBox_.root->SetActive(false);
+  dossier_ = {};
   const levels::LevelSpec* spec = &levelSpec;
   // What the old level built goes with it (the goal rows and holders live under the page).
   if (curlevel_) {
@@ -298,6 +302,9 @@ void LevelPage::LoadLevel(const levels::LevelSpec& levelSpec, const StoryConfig&
     f.root.backgroundBackground->sprite->sprite = Sprite("set_empty_" + L.layout.settingIdSuffix);
     f.root.grabIcon->sprite->sprite = Sprite("grip_icon");
     if (host_.TunedForVideoRecording()) f.root.grabIcon->sprite->enabled = false;
+    // The first page's pointing hand taps towards the slot it shows (when it shows).
+    animation::QuillhavenAnimations::SetFrameAnimation(services_.animations, *f.root.hint, "tutorial_hand_pointing",
+                                                       animation::AnimationBehavior::Loop, kPointingHandFPS);
   }
   BuildToolbox(L);
 
@@ -491,17 +498,11 @@ void LevelPage::OnSignalShowAllAnimations() {
 void LevelPage::StartMessageFloating(const std::string& text, Vector3 p) {
   if (!curlevel_) return;
   messageBox_.text->text->text = text;
+  FitBoxToText(messageBox_);
   messageBox_.root->SetActive(true);
   messageBox_.root->SetWorldPosition(p);
-  if (const auto b = messageBox_.frame->SpriteBounds()) {
-    const util::Rect& scene = host_.Metrics().scene2d;
-    Vector3 shift{};
-    if (b->min.x < scene.x) shift.x += scene.x - b->min.x;
-    if (b->max.x > scene.xMax()) shift.x -= b->max.x - scene.xMax();
-    if (b->min.y < scene.y) shift.y += scene.y - b->min.y;
-    if (b->max.y > scene.yMax()) shift.y -= b->max.y - scene.yMax();
-    messageBox_.root->SetWorldPosition(p + shift);
-  }
+  if (const auto b = messageBox_.frame->SpriteBounds())
+    messageBox_.root->SetWorldPosition(p + ShiftInside(*b, host_.Metrics().scene2d));
   curlevel_->tutorialBoxTimer = 2;
   curlevel_->tutorialBoxJustStarted = true;
 }
@@ -545,6 +546,14 @@ std::vector<LayoutPoint> LevelPage::LayoutPoints() const {
     out.push_back({"actor" + std::to_string(h->place.frame) + "." + util::EnumName(h->place.id),
                    h->Object()->WorldPosition() + Vector3{0, 0.2f, 0}});
   }
+  // What the page is teaching at the moment, while it shows.
+  for (int i = 0; i < L.spec.frames; ++i) {
+    const SceneObject& hint = *L.frames[static_cast<std::size_t>(i)].root.hint;
+    if (hint.ActiveInHierarchy() && hint.sprite->enabled)
+      out.push_back({"frame" + std::to_string(i) + ".hint", hint.WorldPosition()});
+  }
+  if (messageBox_.root->ActiveInHierarchy()) out.push_back({"message", messageBox_.root->WorldPosition()});
+  if (helpBox_.root->ActiveInHierarchy()) out.push_back({"dossier", helpBox_.root->WorldPosition()});
   return out;
 }
 

@@ -19,6 +19,7 @@
 #include "levelpage/level_page_host.h"
 #include "levelpage/level_state.h"
 #include "levelpage/message_box.h"
+#include "levelpage/tutorial.h"
 #include "levelpage/undo_history.h"
 #include "levels/language.h"
 #include "shell/book_services.h"
@@ -85,6 +86,14 @@ class LevelPage : public shell::Page {
   void StartMessageFrame(const std::string& text, int frame);
   void StopMessageFloating();
 
+  // ---- Toolbox help (levelpage/tutorial.cpp) ----
+  // The character's dossier in the help box, beside its toolbox card (hidden); nothing for a
+  // character without one.
+  void StartToolboxHelpForActor(LevelState& level, const ToolHolder& holder);
+  // Once a frame: the help box shows the dossier of the toolbox character the pointer has
+  // rested on, above its card; it hides when the pointer leaves or a drag starts.
+  void UpdateDossierTooltip(LevelState& level, const QuillhavenInput& input, float dt);
+
   // ---- The driver ----
   // The steps of one engine frame, in order. Each reads and writes the frame's record.
   struct FrameWork {
@@ -108,6 +117,7 @@ class LevelPage : public shell::Page {
   std::vector<LayoutPoint> LayoutPoints() const;
   const SecretGoalsPanel& SecretPanel() const { return secretGoalsPanel_; }
   const MessageBox& Message() const { return messageBox_; }
+  const MessageBox& Help() const { return helpBox_; }
   // What the input step of the last Update found.
   const InputResult& LastInput() const { return lastInput_; }
   const UndoHistory& History() const { return history_; }
@@ -196,6 +206,7 @@ class LevelPage : public shell::Page {
   util::Rect validFrameDragArea_{-1.692f, -1, 3.384f, 2};
   MessageBox messageBox_;
   MessageBox helpBox_;
+  DossierTooltip dossier_;
   SecretGoalsPanel secretGoalsPanel_;
   SceneObject* specialTitlePanel_ = nullptr;
   struct Tutorials {

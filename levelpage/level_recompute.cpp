@@ -562,6 +562,7 @@ void LevelPage::StepHudAndActors(FrameWork& w) {
     StopMessageFloating();
   }
   level.tutorialBoxJustStarted = false;
+  UpdateDossierTooltip(level, *w.input, w.dt);
   for (int i = 0; i < level.spec.frames; ++i) {
     const bool inside = w.input->isMouseOverPage && InsideCell(FrameBounds(level, i), w.input->mouse2d);
     level.frames[static_cast<std::size_t>(i)].root.grabIcon->SetActive(

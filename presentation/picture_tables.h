@@ -156,7 +156,9 @@ std::span<const std::string_view> LayoutFallbacks();
   X(trumpets) X(trumpets_wide) X(trumpets_throne) X(trumpets_throne_wide) X(dialog_insult)              \
   X(dialog_insult_both) X(dialog_insult_left) X(dialog_insult_right) X(dialog_parenthood) X(ui_mouse) \
   X(ui_hand) X(ui_hand_close) X(ui_hand_button) X(pupil_vampire) X(ui_message_box)                 \
-  X(secret_decorator_left) X(secret_panel_background) X(goal_strike) QH_BOOK_PICTURES(X)
+  X(tutorial_hand_pointing) X(tutorial_drag_character) X(tutorial_drag_setting)                   \
+  X(tutorial_right_click) X(tutorial_arrow_down) X(secret_decorator_left) X(secret_panel_background) \
+  X(goal_strike) QH_BOOK_PICTURES(X)
 // The book's own pages: contents, arrows, outro, ending.
 #define QH_BOOK_PICTURES(X)                                                                        \
   X(page_paper_spread) X(illustration_map) X(illustration_arrive) X(illustration_stairs)          \

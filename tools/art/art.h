@@ -19,6 +19,8 @@ Drawing DrawProp(const PictureRequest& request, std::string* problem);
 Drawing DrawIcon(const PictureRequest& request, std::string* problem);
 Drawing DrawBackground(const PictureRequest& request, std::string* problem);
 Drawing DrawPagePicture(const PictureRequest& request, std::string* problem);
+// The pictures of the page's lessons ("tutorial_..."), asked for by the page's pictures.
+Drawing DrawTutorialPicture(const std::string& id, std::string* problem);
 
 // One still picture of w x h with its pivot at (px, py).
 Drawing Still(int w, int h, double px, double py);

@@ -167,6 +167,7 @@ Drawing DrawPagePicture(const PictureRequest& r, std::string* problem) {
     return d;
   }
   if (id == "empty_sprite") return Still(4, 4, 2, 2);
+  if (id.starts_with("tutorial_")) return DrawTutorialPicture(id, problem);
   if (id == "ui_message_box") {
     // A parchment panel for the page's messages and titles.
     Drawing d = Still(512, 160, 256, 80);
