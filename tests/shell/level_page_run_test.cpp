@@ -3,7 +3,10 @@
 // the page itself reports (--layout-out). QH_E2E_SHOTS names a folder to keep the screenshots.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -266,6 +269,177 @@ TEST_F(LevelPageRun, StartOptionsAreCheckedBeforeTheBookOpens) {
   const GameRun help = Run("--help");
   for (const char* option : {"--level ID", "--arrangement TEXT", "--layout-out FILE"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+// ---- What the page teaches, and what it sounds like ----
+
+// How many pixels around `at` (a square of `radius`) are within `tolerance` of the colour.
+int PixelsLike(const platform::Image& image, Pixel at, int radius, std::uint32_t rgb, int tolerance = 40) {
+  int count = 0;
+  const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF), b = static_cast<int>(rgb & 0xFF);
+  for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y)
+    for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
+      if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+      const std::uint32_t p = image.At(x, y);
+      const int pr = static_cast<int>(p & 0xFF), pg = static_cast<int>((p >> 8) & 0xFF), pb = static_cast<int>((p >> 16) & 0xFF);
+      if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance) ++count;
+    }
+  return count;
+}
+
+// The mean difference of two pictures' colours in a square around `at`.
+double DifferenceAround(const platform::Image& a, const platform::Image& b, Pixel at, int radius) {
+  double sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y)
+    for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
+      if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
+      const std::uint32_t p = a.At(x, y), q = b.At(x, y);
+      for (int shift : {0, 8, 16}) sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+      n += 3;
+    }
+  return n ? sum / n : 0;
+}
+
+TEST_F(LevelPageRun, TheFirstPagePointsAtTheSlotsUntilTheyAreFilled) {
+  constexpr std::uint32_t kSleeve = 0x4F74A8;  // the pointing hand's blue sleeve, next to the hint's point
+  const std::string data = Temp("data");
+  const auto start = Open("Demo_FirstLove", data);
+  ASSERT_TRUE(start.count("frame0.hint") && start.count("frame1.hint"));
+  const auto before = platform::ReadPNGFile(Temp("Demo_FirstLove_before.png"));
+  ASSERT_TRUE(before);
+  EXPECT_GT(PixelsLike(*before, start.at("frame0.hint"), 8, kSleeve), 30);
+  EXPECT_GT(PixelsLike(*before, start.at("frame1.hint"), 8, kSleeve), 30);
+
+  // Romeo alone: the first picture has its character, the wedding still waits for one.
+  auto play = [&](const std::map<std::string, Pixel>& layout, const std::string& tool, const std::string& slot,
+                  const std::string& name) {
+    Script script(layout);
+    script.Drag(tool, slot);
+    const std::string shot = Temp(name + ".png");
+    const GameRun run = Run("--level Demo_FirstLove --frames " + std::to_string(script.Frames()) + " --input-script " +
+                                script.Write(Temp(name + ".txt")) + " --layout-out " + Temp(name + "_layout.txt") +
+                                " --screenshot " + shot,
+                            data);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    KeepShot(shot);
+    return ReadLayout(Temp(name + "_layout.txt"));
+  };
+  const auto alone = play(start, "tool.Romeo", "frame0.anchor0", "hint_romeo_alone");
+  EXPECT_FALSE(alone.count("frame0.hint"));
+  ASSERT_TRUE(alone.count("frame1.hint"));
+  // The hand moves on to where a partner would stand once Romeo is at the wedding's left.
+  const auto wedding = play(alone, "tool.Juliet", "frame1.anchor0", "hint_juliet_left");
+  ASSERT_TRUE(wedding.count("frame1.hint"));
+  EXPECT_GT(wedding.at("frame1.hint").x, alone.at("frame1.hint").x + 20);
+  // Romeo at the wedding: nothing is left to point at.
+  const auto solved = play(wedding, "tool.Romeo", "frame1.anchor1", "hint_solved");
+  EXPECT_FALSE(solved.count("frame0.hint") || solved.count("frame1.hint"));
+  const auto shot = platform::ReadPNGFile(Temp("hint_solved.png"));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(PixelsLike(*shot, start.at("frame1.hint"), 8, kSleeve, 25), 0);
+}
+
+TEST_F(LevelPageRun, ACharacterDroppedOnAPictureWithoutASceneIsToldWhyForTwoSeconds) {
+  const std::string data = Temp("data");
+  const auto layout = Open("Demo_Heartbreaks_TwoDeaths", data);
+  const auto before = platform::ReadPNGFile(Temp("Demo_Heartbreaks_TwoDeaths_before.png"));
+  ASSERT_TRUE(before);
+  struct Case {
+    const char* name;
+    int framesAfterDrop;
+    bool told;
+  };
+  Pixel message;  // where the first run showed it
+  for (const Case c : {Case{"told", 30, true}, Case{"gone again", 150, false}}) {
+    SCOPED_TRACE(c.name);
+    Script script(layout);
+    script.Drag("tool.Romeo", "frame0");
+    const std::string shot = Temp(std::string("refused_") + (c.told ? "told" : "gone") + ".png");
+    // The drop is at frame 18 of the script (its release).
+    const GameRun run = Run("--level Demo_Heartbreaks_TwoDeaths --frames " + std::to_string(18 + c.framesAfterDrop) +
+                                " --input-script " + script.Write(Temp("refused.txt")) + " --layout-out " +
+                                Temp("refused_layout.txt") + " --screenshot " + shot,
+                            data);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    KeepShot(shot);
+    const auto after = ReadLayout(Temp("refused_layout.txt"));
+    EXPECT_EQ(after.count("message"), c.told ? 1u : 0u);
+    EXPECT_NE(SaveGame(data).find("Demo_Heartbreaks_TwoDeaths:current:Empty,Empty"), std::string::npos);
+    // Where the message stood the picture differs from the untouched page only while it shows.
+    const auto image = platform::ReadPNGFile(shot);
+    ASSERT_TRUE(image);
+    if (c.told) message = after.at("message");
+    const double difference = DifferenceAround(*before, *image, message, 12);
+    if (c.told) {
+      EXPECT_GT(difference, 8);
+    } else {
+      EXPECT_LT(difference, 2);
+    }
+  }
+}
+
+TEST_F(LevelPageRun, ADropIsHeardThroughTheAudioDevice) {
+  // Real time, so the recording's clock is the frames' clock; music off, so only effects sound.
+  const std::string data = Temp("data");
+  fs::create_directories(data);
+  std::ofstream(fs::path(data) / "settings.json") << R"({"musicVolume": 0})";
+  const auto layout = Open("Demo_FirstLove", data);
+  std::ofstream(Temp("drop.txt")) << "40 move " << layout.at("tool.Romeo").x << " " << layout.at("tool.Romeo").y << "\n"
+                                  << "60 down\n70 move " << layout.at("frame0.anchor0").x << " "
+                                  << layout.at("frame0.anchor0").y << "\n120 up\n";
+  const std::string audio = Temp("audio.raw"), report = Temp("frames.txt");
+  const GameRun run = runner_.Run("--windowed --size 1280x720 --renderer software --level Demo_FirstLove --frames 220"
+                                  " --input-script " + Temp("drop.txt") + " --frame-report " + report,
+                                  data, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(SaveGame(data).find("Demo_FirstLove:current:Solitude,Marriage|Romeo,0,0"), std::string::npos);
+
+  // When the pick and the drop happened, by the frames' own clock.
+  std::map<int, double> frameEnd;
+  {
+    std::ifstream in(report);
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      int frame = 0;
+      double ns = 0;
+      if (words >> frame >> ns) frameEnd[frame] = ns / 1e9;
+    }
+  }
+  ASSERT_TRUE(frameEnd.count(60) && frameEnd.count(120));
+  const double apart = frameEnd[120] - frameEnd[60];
+
+  // The recording: 44.1 kHz, 16-bit stereo. Loudness per 10 ms.
+  std::ifstream in(audio, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  constexpr int kRate = 44100, kSlice = kRate / 100;
+  std::vector<double> loudness;
+  for (std::size_t i = 0; i + 2 * kSlice <= samples.size(); i += 2 * kSlice) {
+    double sum = 0;
+    for (std::size_t k = i; k < i + 2 * kSlice; ++k) sum += static_cast<double>(samples[k]) * samples[k];
+    loudness.push_back(std::sqrt(sum / (2 * kSlice)));
+  }
+  ASSERT_GT(loudness.size(), 200u) << "two seconds at least";
+  // The first sound is the pick, after silence; the next one after a pause is the drop.
+  const auto loud = [&](std::size_t from) {
+    for (std::size_t k = from; k < loudness.size(); ++k)
+      if (loudness[k] > 300) return k;
+    return loudness.size();
+  };
+  const std::size_t pick = loud(0);
+  ASSERT_LT(pick, loudness.size()) << "nothing was heard";
+  EXPECT_GT(pick, 50u) << "something sounded before the pick";
+  std::size_t quiet = pick;
+  while (quiet < loudness.size() && loudness[quiet] > 30) ++quiet;
+  const std::size_t drop = loud(quiet);
+  ASSERT_LT(drop, loudness.size()) << "the drop was not heard";
+  EXPECT_NEAR(static_cast<double>(drop - pick) / 100, apart, 0.15);
+  // And it is a real sound, not a click: most of the next fifth of a second is loud.
+  int loudWindows = 0;
+  for (std::size_t k = drop; k < drop + 20 && k < loudness.size(); ++k) loudWindows += loudness[k] > 300;
+  EXPECT_GE(loudWindows, 15);
 }
 
 }  // namespace

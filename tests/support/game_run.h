@@ -18,16 +18,19 @@ struct GameRun {
 class GameRunner {
  public:
   // Runs the program with `arguments` after "--data-dir" (the folder's own "data" unless
-  // `dataDir` says otherwise), stdout and stderr together.
-  GameRun Run(const std::string& arguments, const std::string& dataDir = "") const {
-    return RunProgram("quillhaven", "--data-dir " + (dataDir.empty() ? Temp("data") : dataDir) + " " + arguments);
+  // `dataDir` says otherwise), stdout and stderr together. `environment` ("NAME=value ...")
+  // comes after the drivers set below, so it may choose others.
+  GameRun Run(const std::string& arguments, const std::string& dataDir = "", const std::string& environment = "") const {
+    return RunProgram("quillhaven", "--data-dir " + (dataDir.empty() ? Temp("data") : dataDir) + " " + arguments,
+                      environment);
   }
   // Any program of the build's apps/ folder, headless.
-  GameRun RunProgram(const std::string& program, const std::string& arguments) const {
+  GameRun RunProgram(const std::string& program, const std::string& arguments, const std::string& environment = "") const {
     const std::string log = Temp("output.txt");
     // The drivers are set here too, so the test holds however it is started.
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 " +
-                                std::string(QH_BINARY_DIR) + "/apps/" + program + " " + arguments + " >" + log + " 2>&1";
+                                environment + " " + std::string(QH_BINARY_DIR) + "/apps/" + program + " " + arguments +
+                                " >" + log + " 2>&1";
     GameRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
