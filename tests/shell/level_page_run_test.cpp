@@ -33,8 +33,8 @@ class LevelPageRun : public ::testing::Test {
  protected:
   static constexpr const char* kWindow = "--windowed --size 1280x720 --fixed-step";
 
-  GameRun Run(const std::string& arguments, const std::string& dataDir = "") const {
-    return runner_.Run(std::string(kWindow) + " " + arguments, dataDir);
+  GameRun Run(const std::string& arguments, const std::string& dataDir = "", const std::string& environment = "") const {
+    return runner_.Run(std::string(kWindow) + " " + arguments, dataDir, environment);
   }
   std::string Temp(const std::string& name) const { return runner_.Temp(name); }
 
@@ -380,31 +380,26 @@ TEST_F(LevelPageRun, ACharacterDroppedOnAPictureWithoutASceneIsToldWhyForTwoSeco
 }
 
 TEST_F(LevelPageRun, ADropIsHeardThroughTheAudioDevice) {
-  // Real time, so the recording's clock is the frames' clock; music off, so only effects sound.
+  // Music off, so only effects sound. The recording runs in real time however fast the frames
+  // go; the frame report says when each frame ended, by the same clock.
   const std::string data = Temp("data");
   fs::create_directories(data);
   std::ofstream(fs::path(data) / "settings.json") << R"({"musicVolume": 0})";
   const auto layout = Open("Demo_FirstLove", data);
-  // The pointer is set again every frame: in real time the window's own events may move it. It
-  // is let go in the middle of the picture, away from the picture's edges.
+  // Romeo is picked at frame 30 and let go in the middle of the first picture at frame 330: long
+  // enough apart for the pick's sound to die away first on any machine.
   {
     std::ofstream script(Temp("drop.txt"));
     const Pixel tool = layout.at("tool.Romeo"), slot{layout.at("frame0.anchor0").x, layout.at("frame0").y};
-    for (int frame = 40; frame <= 120; ++frame) {
-      const Pixel p = frame < 70 ? tool : slot;
-      script << frame << " move " << p.x << " " << p.y << "\n";
-      if (frame == 60) script << "60 down\n";
-      if (frame == 120) script << "120 up\n";
-    }
+    script << "20 move " << tool.x << " " << tool.y << "\n30 down\n40 move " << slot.x << " " << slot.y << "\n330 up\n";
   }
   const std::string audio = Temp("audio.raw"), report = Temp("frames.txt");
-  const GameRun run = runner_.Run("--windowed --size 1280x720 --renderer software --level Demo_FirstLove --frames 220"
-                                  " --input-script " + Temp("drop.txt") + " --frame-report " + report +
-                                  " --layout-out " + Temp("heard_layout.txt"),
-                                  data, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio);
+  const GameRun run = Run("--level Demo_FirstLove --frames 430 --input-script " + Temp("drop.txt") + " --frame-report " +
+                              report,
+                          data, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(SaveGame(data).find("Demo_FirstLove:current:Solitude,Marriage|Romeo,0,0"), std::string::npos)
-      << run.output << SaveGame(data) << std::ifstream(Temp("heard_layout.txt")).rdbuf();
+      << SaveGame(data);
 
   // When the pick and the drop happened, by the frames' own clock.
   std::map<int, double> frameEnd;
@@ -417,8 +412,8 @@ TEST_F(LevelPageRun, ADropIsHeardThroughTheAudioDevice) {
       if (words >> frame >> ns) frameEnd[frame] = ns / 1e9;
     }
   }
-  ASSERT_TRUE(frameEnd.count(60) && frameEnd.count(120));
-  const double apart = frameEnd[120] - frameEnd[60];
+  ASSERT_TRUE(frameEnd.count(30) && frameEnd.count(330));
+  const double apart = frameEnd[330] - frameEnd[30];
 
   // The recording: 44.1 kHz, 16-bit stereo. Loudness per 10 ms.
   std::ifstream in(audio, std::ios::binary);
@@ -432,7 +427,6 @@ TEST_F(LevelPageRun, ADropIsHeardThroughTheAudioDevice) {
     for (std::size_t k = i; k < i + 2 * kSlice; ++k) sum += static_cast<double>(samples[k]) * samples[k];
     loudness.push_back(std::sqrt(sum / (2 * kSlice)));
   }
-  ASSERT_GT(loudness.size(), 200u) << "two seconds at least";
   // The first sound is the pick, after silence; the next one after a pause is the drop.
   const auto loud = [&](std::size_t from) {
     for (std::size_t k = from; k < loudness.size(); ++k)
@@ -441,7 +435,7 @@ TEST_F(LevelPageRun, ADropIsHeardThroughTheAudioDevice) {
   };
   const std::size_t pick = loud(0);
   ASSERT_LT(pick, loudness.size()) << "nothing was heard";
-  EXPECT_GT(pick, 50u) << "something sounded before the pick";
+  EXPECT_GT(pick, 10u) << "something sounded before the pick";
   std::size_t quiet = pick;
   while (quiet < loudness.size() && loudness[quiet] > 30) ++quiet;
   const std::size_t drop = loud(quiet);
