@@ -51,9 +51,77 @@ inline std::uint32_t Over(std::uint32_t dst, std::uint32_t r, std::uint32_t g, s
   return 0xFF000000u | (orr << 16) | (og << 8) | ob;
 }
 
+inline std::uint32_t To8(std::int32_t fixed) { return static_cast<std::uint32_t>(std::clamp(fixed >> 8, 0, 255)); }
+
+// One row's run of pixels: where it starts in the target, how many, and the texel and colour
+// values at its first pixel with their steps to the next (16.16 texels, 8.8 colours).
+struct Span {
+  std::uint32_t* out;
+  int count;
+  std::int32_t u, v, du, dv;
+  std::int32_t r, g, b, a, dr, dg, db, da;
+};
+
+struct Texels {
+  const std::uint32_t* pixels;
+  std::int32_t pitch, maxU, maxV;
+  bool clamped;  // some texel of the span lies outside the picture: each is clamped
+  std::uint32_t At(std::int32_t u, std::int32_t v) const {
+    std::int32_t iu = u >> 16, iv = v >> 16;
+    if (clamped) iu = std::clamp(iu, 0, maxU), iv = std::clamp(iv, 0, maxV);
+    return pixels[static_cast<std::ptrdiff_t>(iv) * pitch + iu];
+  }
+};
+
+// What a span does with each texel, decided once per triangle.
+enum class Look {
+  Copy,        // an opaque picture in white: the texel itself
+  Tint,        // the texel times one colour, blended by its alpha
+  Shade,       // the texel times a colour that varies, blended
+  ShadeOpaque, // an opaque picture times a colour that varies, every corner opaque
+  Fill,        // one colour, opaque
+  FillBlend,   // one colour, see-through
+  Gradient,    // colours that vary, blended
+};
+
+template <Look kLook>
+void DrawSpan(const Span& s, const Texels& t, bool opaqueTexels, std::uint32_t ur, std::uint32_t ug, std::uint32_t ub,
+              std::uint32_t ua) {
+  std::uint32_t* out = s.out;
+  std::int32_t u = s.u, v = s.v;
+  std::int32_t r = s.r, g = s.g, b = s.b, a = s.a;
+  for (int i = 0; i < s.count; ++i) {
+    if constexpr (kLook == Look::Copy) {
+      out[i] = t.At(u, v) | 0xFF000000u;
+    } else if constexpr (kLook == Look::Tint || kLook == Look::Shade) {
+      const std::uint32_t texel = t.At(u, v);
+      std::uint32_t mr = ur, mg = ug, mb = ub, ma = ua;
+      if constexpr (kLook == Look::Shade) mr = To8(r), mg = To8(g), mb = To8(b), ma = To8(a);
+      const std::uint32_t tr = ((texel >> 16) & 0xFF) * mr / 255, tg = ((texel >> 8) & 0xFF) * mg / 255,
+                          tb = (texel & 0xFF) * mb / 255;
+      const std::uint32_t ta = (opaqueTexels ? 255 : (texel >> 24)) * ma / 255;
+      out[i] = ta >= 255 ? 0xFF000000u | (tr << 16) | (tg << 8) | tb : Over(out[i], tr, tg, tb, ta);
+    } else if constexpr (kLook == Look::ShadeOpaque) {
+      const std::uint32_t texel = t.At(u, v);
+      const std::uint32_t mr = To8(r), mg = To8(g), mb = To8(b);
+      out[i] = 0xFF000000u | ((((texel >> 16) & 0xFF) * mr / 255) << 16) | ((((texel >> 8) & 0xFF) * mg / 255) << 8) |
+               ((texel & 0xFF) * mb / 255);
+    } else if constexpr (kLook == Look::Fill) {
+      out[i] = 0xFF000000u | (ur << 16) | (ug << 8) | ub;
+    } else if constexpr (kLook == Look::FillBlend) {
+      out[i] = Over(out[i], ur, ug, ub, ua);
+    } else {
+      out[i] = Over(out[i], To8(r), To8(g), To8(b), To8(a));
+    }
+    if constexpr (kLook != Look::Fill && kLook != Look::FillBlend && kLook != Look::Gradient) u += s.du, v += s.dv;
+    if constexpr (kLook == Look::Shade || kLook == Look::ShadeOpaque || kLook == Look::Gradient) r += s.dr, g += s.dg, b += s.db, a += s.da;
+  }
+}
+
 }  // namespace
 
-void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0, const Corner& c1, const Corner& c2) {
+void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0, const Corner& c1, const Corner& c2,
+                  const Clip* clip) {
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   if (picture && (!picture->pixels || picture->width <= 0 || picture->height <= 0)) return;
   // Corners snap to half pixels and whole texels, as the renderer's own triangles do: the same
@@ -91,14 +159,24 @@ void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0
     pa = PlaneThrough(top, mid, bottom, top.a * 255, mid.a * 255, bottom.a * 255, det);
   }
   const std::uint32_t ur = Channel(c0.r), ug = Channel(c0.g), ub = Channel(c0.b), ua = Channel(c0.a);
+  // Every corner opaque: the interpolated alpha is too (the fixed-point steps never dip below).
+  const bool opaqueCorners = c0.a >= 1 && c1.a >= 1 && c2.a >= 1;
+  const Look look = picture ? (white && picture->opaque ? Look::Copy
+                               : uniform              ? Look::Tint
+                               : picture->opaque && opaqueCorners ? Look::ShadeOpaque
+                                                                   : Look::Shade)
+                            : (uniform ? (ua >= 255 ? Look::Fill : Look::FillBlend) : Look::Gradient);
+  const bool opaqueTexels = picture && picture->opaque;
 
   const Edge longEdge(top, bottom);
   const Edge upperEdge = mid.y > top.y ? Edge(top, mid) : longEdge, lowerEdge = bottom.y > mid.y ? Edge(mid, bottom) : longEdge;
   // det < 0: the middle corner lies left of the long edge (y runs down).
   const bool midOnLeft = det < 0;
-  const int yStart = std::max(0, FirstCentreFrom(top.y));
-  const int yEnd = std::min(target.height, FirstCentreFrom(bottom.y));
+  const int yStart = std::max(clip ? std::max(0, clip->y0) : 0, FirstCentreFrom(top.y));
+  const int yEnd = std::min(clip ? std::min(target.height, clip->y1) : target.height, FirstCentreFrom(bottom.y));
+  const int clipX0 = clip ? std::max(0, clip->x0) : 0, clipX1 = clip ? std::min(target.width, clip->x1) : target.width;
   const int maxU = picture ? picture->width - 1 : 0, maxV = picture ? picture->height - 1 : 0;
+  Texels texels{picture ? picture->pixels : nullptr, picture ? picture->pitch : 0, maxU, maxV, false};
   for (int y = yStart; y < yEnd; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     // The short edge this row crosses; a flat one has no rows of its own.
@@ -110,70 +188,52 @@ void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0
     const int xStart = std::max(0, FirstCentreFrom(xl));
     const int xEnd = std::min(target.width, FirstCentreFrom(xr));
     if (xStart >= xEnd) continue;
-    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    // Inside a clip the span starts later, with every value stepped on to where it starts, so
+    // each pixel it draws gets what it gets unclipped.
+    const int from = std::max(xStart, clipX0), to = std::min(xEnd, clipX1);
+    if (from >= to) continue;
+    const int skip = from - xStart;
+    Span span{};
+    span.out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + from;
+    span.count = to - from;
     const float px = static_cast<float>(xStart) + 0.5f;
-    if (!picture) {
-      float r = pr.At(px, py), g = pg.At(px, py), b = pb.At(px, py), a = pa.At(px, py);
-      for (int x = xStart; x < xEnd; ++x) {
-        if (uniform)
-          out[x] = ua >= 255 ? 0xFF000000u | (ur << 16) | (ug << 8) | ub : Over(out[x], ur, ug, ub, ua);
-        else
-          out[x] = Over(out[x], Channel(r / 255), Channel(g / 255), Channel(b / 255), Channel(a / 255));
-        r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
+    if (picture) {
+      const float fu = pu.At(px, py), fv = pv.At(px, py);
+      const float lastU = fu + pu.dx * static_cast<float>(xEnd - 1 - xStart), lastV = fv + pv.dx * static_cast<float>(xEnd - 1 - xStart);
+      texels.clamped = !(std::min(fu, lastU) >= 0 && std::max(fu, lastU) < static_cast<float>(maxU + 1) &&
+                         std::min(fv, lastV) >= 0 && std::max(fv, lastV) < static_cast<float>(maxV + 1));
+      // Texel coordinates in 16.16 fixed point: no float conversion per pixel.
+      span.u = static_cast<std::int32_t>(static_cast<std::int64_t>(fu * 65536.0f));
+      span.v = static_cast<std::int32_t>(static_cast<std::int64_t>(fv * 65536.0f));
+      span.du = static_cast<std::int32_t>(static_cast<std::int64_t>(pu.dx * 65536.0f));
+      span.dv = static_cast<std::int32_t>(static_cast<std::int64_t>(pv.dx * 65536.0f));
+      span.u += span.du * skip, span.v += span.dv * skip;
+      // The next row's texels are asked for now: a page's rows lie far apart in its picture,
+      // and waiting for each would cost more than drawing it.
+      if (y + 1 < yEnd) {
+        const float nu = std::clamp(fu + pu.dy, 0.0f, static_cast<float>(maxU)), nv = std::clamp(fv + pv.dy, 0.0f, static_cast<float>(maxV));
+        const std::uint32_t* next = texels.pixels + static_cast<std::ptrdiff_t>(nv) * texels.pitch + static_cast<std::ptrdiff_t>(nu);
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 16);
       }
-      continue;
     }
-    // Texel coordinates in 16.16 fixed point: no float conversion per pixel.
-    const float fu = pu.At(px, py), fv = pv.At(px, py);
-    const float lastU = fu + pu.dx * static_cast<float>(xEnd - 1 - xStart), lastV = fv + pv.dx * static_cast<float>(xEnd - 1 - xStart);
-    const bool inside = std::min(fu, lastU) >= 0 && std::max(fu, lastU) < static_cast<float>(maxU + 1) &&
-                        std::min(fv, lastV) >= 0 && std::max(fv, lastV) < static_cast<float>(maxV + 1);
-    std::int64_t u = static_cast<std::int64_t>(fu * 65536.0f), tv = static_cast<std::int64_t>(fv * 65536.0f);
-    const std::int64_t du = static_cast<std::int64_t>(pu.dx * 65536.0f), dv = static_cast<std::int64_t>(pv.dx * 65536.0f);
-    const std::uint32_t* texels = picture->pixels;
-    const std::ptrdiff_t pitch = picture->pitch;
-    auto texel = [&](std::int64_t fxu, std::int64_t fxv) {
-      if (inside) return texels[(fxv >> 16) * pitch + (fxu >> 16)];
-      const std::int64_t iu = std::clamp<std::int64_t>(fxu >> 16, 0, maxU), iv = std::clamp<std::int64_t>(fxv >> 16, 0, maxV);
-      return texels[iv * pitch + iu];
-    };
-    if (white && picture->opaque && inside) {
-      // The common case, the pages and the boards: a plain copy of the texel.
-      std::int32_t iu = static_cast<std::int32_t>(u), iv = static_cast<std::int32_t>(tv);
-      const std::int32_t idu = static_cast<std::int32_t>(du), idv = static_cast<std::int32_t>(dv);
-      const int rowPitch = static_cast<int>(pitch);
-      for (int x = xStart; x < xEnd; ++x) {
-        out[x] = texels[(iv >> 16) * rowPitch + (iu >> 16)] | 0xFF000000u;
-        iu += idu, iv += idv;
-      }
-      continue;
-    }
-    if (white && picture->opaque) {
-      for (int x = xStart; x < xEnd; ++x) {
-        out[x] = texel(u, tv) | 0xFF000000u;
-        u += du, tv += dv;
-      }
-      continue;
-    }
-    // Colours in 8.8 fixed point.
-    std::int32_t r = 0, g = 0, b = 0, a = 0, dr = 0, dg = 0, db = 0, da = 0;
     if (!uniform) {
-      r = static_cast<std::int32_t>(pr.At(px, py) * 256), g = static_cast<std::int32_t>(pg.At(px, py) * 256);
-      b = static_cast<std::int32_t>(pb.At(px, py) * 256), a = static_cast<std::int32_t>(pa.At(px, py) * 256);
-      dr = static_cast<std::int32_t>(pr.dx * 256), dg = static_cast<std::int32_t>(pg.dx * 256);
-      db = static_cast<std::int32_t>(pb.dx * 256), da = static_cast<std::int32_t>(pa.dx * 256);
+      // Colours in 8.8 fixed point; without a picture they round to the nearest step.
+      const float half = picture ? 0 : 0.5f;
+      span.r = static_cast<std::int32_t>((pr.At(px, py) + half) * 256), span.g = static_cast<std::int32_t>((pg.At(px, py) + half) * 256);
+      span.b = static_cast<std::int32_t>((pb.At(px, py) + half) * 256), span.a = static_cast<std::int32_t>((pa.At(px, py) + half) * 256);
+      span.dr = static_cast<std::int32_t>(pr.dx * 256), span.dg = static_cast<std::int32_t>(pg.dx * 256);
+      span.db = static_cast<std::int32_t>(pb.dx * 256), span.da = static_cast<std::int32_t>(pa.dx * 256);
+      span.r += span.dr * skip, span.g += span.dg * skip, span.b += span.db * skip, span.a += span.da * skip;
     }
-    auto to8 = [](std::int32_t fixed) { return static_cast<std::uint32_t>(std::clamp(fixed >> 8, 0, 255)); };
-    for (int x = xStart; x < xEnd; ++x) {
-      const std::uint32_t t = texel(u, tv);
-      const std::uint32_t mr = uniform ? ur : to8(r), mg = uniform ? ug : to8(g), mb = uniform ? ub : to8(b),
-                          ma = uniform ? ua : to8(a);
-      const std::uint32_t tr = ((t >> 16) & 0xFF) * mr / 255, tg = ((t >> 8) & 0xFF) * mg / 255,
-                          tb = (t & 0xFF) * mb / 255;
-      const std::uint32_t ta = (picture->opaque ? 255 : (t >> 24)) * ma / 255;
-      out[x] = ta >= 255 ? 0xFF000000u | (tr << 16) | (tg << 8) | tb : Over(out[x], tr, tg, tb, ta);
-      u += du, tv += dv;
-      r += dr, g += dg, b += db, a += da;
+    switch (look) {
+      case Look::Copy: DrawSpan<Look::Copy>(span, texels, opaqueTexels, ur, ug, ub, ua); break;
+      case Look::Tint: DrawSpan<Look::Tint>(span, texels, opaqueTexels, ur, ug, ub, ua); break;
+      case Look::Shade: DrawSpan<Look::Shade>(span, texels, opaqueTexels, ur, ug, ub, ua); break;
+      case Look::ShadeOpaque: DrawSpan<Look::ShadeOpaque>(span, texels, opaqueTexels, ur, ug, ub, ua); break;
+      case Look::Fill: DrawSpan<Look::Fill>(span, texels, opaqueTexels, ur, ug, ub, ua); break;
+      case Look::FillBlend: DrawSpan<Look::FillBlend>(span, texels, opaqueTexels, ur, ug, ub, ua); break;
+      case Look::Gradient: DrawSpan<Look::Gradient>(span, texels, opaqueTexels, ur, ug, ub, ua); break;
     }
   }
 }

@@ -31,7 +31,14 @@ struct Corner {
   float r = 1, g = 1, b = 1, a = 1;  // multiplies the texel (or is the colour without a picture)
 };
 
-// Draws one triangle; `picture` null draws its corner colours alone. Either winding.
-void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0, const Corner& c1, const Corner& c2);
+// Target pixels x0 <= x < x1, y0 <= y < y1.
+struct Clip {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Draws one triangle; `picture` null draws its corner colours alone. Either winding. Inside
+// `clip` (when given) it draws exactly the pixels it draws without, and none outside.
+void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0, const Corner& c1, const Corner& c2,
+                  const Clip* clip = nullptr);
 
 }  // namespace qh::platform::SoftRaster

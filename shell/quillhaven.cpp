@@ -142,11 +142,21 @@ void Quillhaven::ApplyScreen(bool fullScreen) {
 
 void Quillhaven::ResolveSortingLayers() { services.zLayer = levelpage::ZLayer::Resolve(); }
 
+util::Vector2 PageTextureSize(int windowWidth, int windowHeight) {
+  // The 3D camera fits a 16:9 view of the book into the window; where it comes closest (a
+  // level page) one row of texels of a page as tall as that view shows on 0.75 window pixels.
+  // Texels beyond one a pixel only cost drawing, reading back and painting, never sharpness.
+  constexpr float kPageTexelsPerViewPixel = 0.76f;
+  const float view = std::min(static_cast<float>(windowHeight), static_cast<float>(windowWidth) * 9 / 16);
+  const float height = std::max(1.0f, std::round(view * kPageTexelsPerViewPixel));
+  // Even, so the two halves a page flip copies meet without a column left out.
+  return {std::max(2.0f, 2 * std::round(height * 1.692f / 2)), height};
+}
+
 void Quillhaven::CreateScreenMetrics() {
-  const float screenHeight = static_cast<float>(Display::WindowHeight());
   screenMetrics.isWide = true;
   screenMetrics.scene2d = {-1.692f, -1, 3.384f, 2};
-  screenMetrics.renderTextureSize = {screenHeight * 1.692f, screenHeight};
+  screenMetrics.renderTextureSize = PageTextureSize(Display::WindowWidth(), Display::WindowHeight());
   camera2d.view = screenMetrics.scene2d;
 }
 
@@ -371,6 +381,9 @@ platform::Texture Quillhaven::CreateCameraRenderTexture(const std::string& name)
     t = platform::Texture::CreateTarget(std::max(w, 1), std::max(h, 1), platform::TextureFormat::ARGB32,
                                         name + "_Fallback");
   }
+  // A page is paper all over, so it is painted onto the book without blending (in software a
+  // copy is several times cheaper), also where a blended stroke left its alpha a step short.
+  Display::SetOpaque(t, true);
   return t;
 }
 
@@ -610,7 +623,8 @@ void Quillhaven::LateUpdate() {
 void Quillhaven::Render() {
   // The window changed size (resized, or full screen at another resolution): the pages are
   // drawn anew for it.
-  if (Display::WindowHeight() != static_cast<int>(screenMetrics.renderTextureSize.y) && Display::WindowHeight() > 0) {
+  if (Display::WindowHeight() > 0 &&
+      !(PageTextureSize(Display::WindowWidth(), Display::WindowHeight()) == screenMetrics.renderTextureSize)) {
     CreateScreenMetrics();
     CreatePageTextures();
   }

@@ -274,6 +274,10 @@ class Quillhaven : public IndexPageHost,
   std::string layoutWritten_;  // the points last written, to write only when they move
 };
 
+// The pixels of the pages' render textures for a window of this size: as many as the page
+// shows on where the camera comes closest, so none are drawn that no pixel shows.
+util::Vector2 PageTextureSize(int windowWidth, int windowHeight);
+
 // One engine frame after its input was fed: the music, the controller's update, the routines,
 // the animations, the late update, the frame's sound effects, the audio fades, and the drawing
 // (not yet shown: the caller presents).

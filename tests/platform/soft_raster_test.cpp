@@ -86,5 +86,62 @@ TEST(SoftRaster, PaintsOnlyInsideTheTargetAndNothingForAFlatTriangle) {
   for (std::uint32_t p : flat.pixels) EXPECT_EQ(p, 0xFF000000u);
 }
 
+// A clipped triangle must give each pixel inside the clip what the whole triangle gives it (the
+// 3D camera repaints only the parts of a frame that changed), whatever it does with its texels.
+TEST(SoftRaster, AClippedTriangleDrawsInsideTheClipExactlyWhatTheWholeOneDraws) {
+  std::vector<std::uint32_t> texels(16 * 16);
+  for (std::size_t i = 0; i < texels.size(); ++i)
+    texels[i] = (i % 3 == 0 ? 0x80000000u : 0xFF000000u) | static_cast<std::uint32_t>(i * 0x010305u & 0xFFFFFFu);
+  const Picture opaque{texels.data(), 16, 16, 16, true}, seeThrough{texels.data(), 16, 16, 16, false};
+  struct Case {
+    const char* what;
+    const Picture* picture;
+    Corner a, b, c;
+  };
+  // Corners off the pixel grid; the picture reaches past the triangle's texels on purpose.
+  const Corner plain[3] = {{3.2f, 2.7f, -0.1f, 0}, {57.6f, 9.1f, 1.1f, 0.2f}, {14.3f, 41.8f, 0.3f, 1}};
+  auto coloured = [&](int i, float r, float g, float b, float a) {
+    Corner k = plain[i];
+    k.r = r, k.g = g, k.b = b, k.a = a;
+    return k;
+  };
+  const Case cases[] = {
+      {"opaque picture", &opaque, plain[0], plain[1], plain[2]},
+      {"tinted see-through picture", &seeThrough, coloured(0, 1, 0.5f, 0.2f, 0.7f), coloured(1, 1, 0.5f, 0.2f, 0.7f),
+       coloured(2, 1, 0.5f, 0.2f, 0.7f)},
+      {"shaded opaque picture", &opaque, coloured(0, 1, 1, 1, 1), coloured(1, 0.2f, 0.6f, 1, 1), coloured(2, 0, 0.3f, 0.9f, 1)},
+      {"shaded see-through picture", &seeThrough, coloured(0, 1, 1, 1, 0.3f), coloured(1, 0.2f, 0.6f, 1, 1),
+       coloured(2, 0, 0.3f, 0.9f, 0.6f)},
+      {"one colour", nullptr, coloured(0, 0.9f, 0.1f, 0.4f, 1), coloured(1, 0.9f, 0.1f, 0.4f, 1), coloured(2, 0.9f, 0.1f, 0.4f, 1)},
+      {"one colour see-through", nullptr, coloured(0, 0.9f, 0.1f, 0.4f, 0.5f), coloured(1, 0.9f, 0.1f, 0.4f, 0.5f),
+       coloured(2, 0.9f, 0.1f, 0.4f, 0.5f)},
+      {"colours that vary", nullptr, coloured(0, 1, 0, 0, 1), coloured(1, 0, 1, 0, 0.5f), coloured(2, 0, 0, 1, 0.2f)},
+  };
+  const Clip clips[] = {{20, 5, 37, 30}, {0, 0, 9, 60}, {-5, 30, 70, 70}, {40, 0, 41, 50}};
+  constexpr std::uint32_t kGround = 0xFF336699u;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Canvas whole(60, 45, kGround);
+    DrawTriangle(whole.AsTarget(), k.picture, k.a, k.b, k.c);
+    for (const Clip& clip : clips) {
+      SCOPED_TRACE(::testing::Message() << "clip " << clip.x0 << "," << clip.y0 << " to " << clip.x1 << "," << clip.y1);
+      Canvas part(60, 45, kGround);
+      DrawTriangle(part.AsTarget(), k.picture, k.a, k.b, k.c, &clip);
+      int wrong = 0, drawnInside = 0;
+      for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x) {
+          const bool inside = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
+          const std::uint32_t want = inside ? whole.At(x, y) : kGround & 0xFFFFFFu;
+          wrong += part.At(x, y) != want;
+          drawnInside += inside && whole.At(x, y) != (kGround & 0xFFFFFFu);
+        }
+      EXPECT_EQ(wrong, 0);
+      if (clip.x1 - clip.x0 > 5) {
+        EXPECT_GT(drawnInside, 0) << "the clip crosses the triangle";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qh::platform::SoftRaster

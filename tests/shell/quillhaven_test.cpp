@@ -90,8 +90,10 @@ TEST_F(ControllerTest, StartsClosedAndAClickOnTheBookOpensItOntoAPage) {
   Quillhaven& g = StartGame();
   EXPECT_EQ(Quillhaven::game, &g);
   EXPECT_EQ(g.state, GameState::Initialize);
-  EXPECT_EQ(g.screenMetrics.renderTextureSize.y, 180);
-  EXPECT_EQ(g.camera2DRenderTexture.Width(), static_cast<int>(180 * 1.692f));
+  // The pages' texture: as many texels as a level page shows pixels in a 320x180 window.
+  EXPECT_EQ(g.screenMetrics.renderTextureSize.y, 137);
+  EXPECT_EQ(g.camera2DRenderTexture.Width(), 232);
+  EXPECT_EQ(g.camera2DRenderTexture.Height(), 137);
   Frames(3);
   EXPECT_EQ(g.state, GameState::ClosedBook);
   Frames(90);  // the book arrives on the table first
@@ -149,8 +151,10 @@ TEST_F(ControllerTest, TheTableAndTheWholeBookFillAWindowOfAnyShape) {
   struct Size {
     int width, height;
     const char* shape;
+    int pageHeight;  // the pages' texture: 0.76 of the 16:9 view of the book the window holds
   };
-  const Size sizes[] = {{640, 360, "16:9"}, {576, 360, "16:10"}, {480, 360, "4:3"}, {400, 400, "square"}, {720, 300, "wide"}};
+  const Size sizes[] = {{640, 360, "16:9", 274}, {576, 360, "16:10", 246}, {480, 360, "4:3", 205},
+                        {400, 400, "square", 171}, {720, 300, "wide", 228}};
   // The bounds of the pixels `is` picks, as fractions of the window.
   struct Box {
     float x0 = 2, y0 = 2, x1 = -1, y1 = -1;
@@ -160,7 +164,7 @@ TEST_F(ControllerTest, TheTableAndTheWholeBookFillAWindowOfAnyShape) {
     platform::Application::PumpEvents(platform::Input());
     Frames(2);
     EXPECT_EQ(platform::Display::WindowWidth(), size.width);
-    EXPECT_EQ(g.camera2DRenderTexture.Height(), size.height) << "the pages follow the window";
+    EXPECT_EQ(g.camera2DRenderTexture.Height(), size.pageHeight) << "the pages follow the window";
     const auto px = platform::Display::ReadWindowPixels();
     EXPECT_EQ(px.size(), static_cast<std::size_t>(size.width * size.height));
     Box box;
