@@ -186,6 +186,10 @@ void LevelPage::BindPage() {
   leftToolboxEnder_ = part("leftToolboxEnder", true);
   rightToolboxEnder_ = part("rightToolboxEnder", true);
   specialTitlePanel_ = part("specialTitlePanel");
+  specialTitle_.emplace(*specialTitlePanel_,
+                        BindPart(*specialTitlePanel_,
+                                 FindComponent(*specialTitlePanel_, TemplateComponentType::SpecialTitlePanel), "text", false),
+                        services_);
   messageBox_ = MessageBox::Bind(*part("messageBox"), TemplateComponentType::MessageBox);
   helpBox_ = MessageBox::Bind(*part("helpBox"), TemplateComponentType::HelpBox);
   secretGoalsPanel_.Bind(*part("secretGoalsPanel"));

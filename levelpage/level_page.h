@@ -24,6 +24,7 @@
 #include "levels/language.h"
 #include "shell/book_services.h"
 #include "shell/page.h"
+#include "shell/special_title_panel.h"
 
 namespace qh::levelpage {
 
@@ -209,6 +210,7 @@ class LevelPage : public shell::Page {
   DossierTooltip dossier_;
   SecretGoalsPanel secretGoalsPanel_;
   SceneObject* specialTitlePanel_ = nullptr;
+  std::optional<shell::SpecialTitlePanel> specialTitle_;  // the achievement banner on it
   struct Tutorials {
     SceneObject* container = nullptr;
     SceneObject* first = nullptr;

@@ -352,18 +352,7 @@ RecomputeStoryResult LevelPage::RecomputeStory(LevelState& level, const Actor& l
 }
 
 void LevelPage::ShowSpecialTitle(const std::string& text) {
-  SceneObject& panel = *specialTitlePanel_;
-  const auto* c = presentation::FindComponent(panel, TemplateComponentType::SpecialTitlePanel);
-  SceneObject& label = BindPart(panel, c, "text", false);
-  if (!label.text) label.AddText();
-  label.text->text = text;
-  panel.SetActive(true);
-  auto& anim = QA::Reset(services_.animations, panel, AnimationBehavior::PlayAndStop);
-  QA::AddRecursiveAlphaFade(anim, 0, 1, 0.3f);
-  auto delay = std::make_unique<animation::DelaySequence>();
-  delay->duration = 3;
-  anim.Add(std::move(delay));
-  QA::AddRecursiveAlphaFade(anim, 1, 0, 0.5f);
+  if (specialTitle_) specialTitle_->Show(text);
 }
 
 // ---- Stars ----------------------------------------------------------------------------------------
@@ -532,6 +521,7 @@ void LevelPage::StepAnimations(FrameWork& w) {
     return !anim || !anim->IsPlaying();
   });
   StepObjectAnimations(level, w.dt);
+  if (specialTitle_) specialTitle_->Update(w.dt);
 }
 
 void LevelPage::StepArrows(FrameWork& w) {

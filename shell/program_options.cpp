@@ -30,7 +30,8 @@ const char* ProgramUsage() {
          "  --help               show this\n"
          "keys: Escape back from a level to its index page, R erase the progress (kept aside),\n"
          "      F2 the developer's list of every level, Ctrl+C / Ctrl+V copy and paste a level's story,\n"
-         "      Ctrl+Z undo a change of a level's story, Ctrl+Y or Ctrl+Shift+Z redo it\n";
+         "      Ctrl+Z undo a change of a level's story, Ctrl+Y or Ctrl+Shift+Z redo it,\n"
+         "      F3 the developer's rectangles (the page margins and the points --layout-out writes)\n";
 }
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string* error) {

@@ -213,6 +213,13 @@ void Quillhaven::Start() {
   services.sound = std::make_unique<sound::SoundManager>();
   services.sound->SetVolumes(settings.musicVolume, settings.sfxVolume);
   services.sound->Start();
+  // Where a click turns the page, whatever the arrows show (a hair inside the page's edge,
+  // where the pointer still meets the page).
+  const Rect edge = screenMetrics.scene2d;
+  const Rect scene{edge.x + 0.02f, edge.y + 0.02f, edge.width - 0.04f, edge.height - 0.04f};
+  rectangles.PermaRect({scene.x, scene.y, PageArrows::kMarginWidth, scene.height}, 1, 0, 0, "left margin");
+  rectangles.PermaRect({scene.xMax() - PageArrows::kMarginWidth, scene.y, PageArrows::kMarginWidth, scene.height}, 1, 0,
+                       0, "right margin");
   if (options_.startLevel) OpenOnLevelPage(*options_.startLevel);
 }
 
@@ -598,9 +605,10 @@ void Quillhaven::AdaptQuality() {
 
 void Quillhaven::DeveloperKeys() {
   const platform::InputSnapshot& keys = platform::Input().Snapshot();
-  if (!keys.Down(Key::S) && !keys.Down(Key::F)) return;
+  if (!keys.Down(Key::S) && !keys.Down(Key::F) && !keys.Down(Key::F3)) return;
   const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
   const std::string desktop = platform::Application::DesktopFolder();
+  if (keys.Down(Key::F3)) rectangles.showRectangles = !rectangles.showRectangles;
   if (keys.Down(Key::S)) {
     const std::string name = "quillhaven_" + std::to_string(ticks) + ".png";
     pendingScreenshotPath = desktop + "/" + name;
@@ -635,6 +643,7 @@ void Quillhaven::Render() {
   const util::Color look = cutscenes->LookOverlay();
   if (look.a > 0.005f) Display::FillRect(viewport, look);
   if (cutscenes->fadeEnabled && cutscenes->fadeAlpha > 0.005f) Display::FillRect(viewport, {0, 0, 0, cutscenes->fadeAlpha});
+  DrawDebugRectangles();
   if (cursorImage && cursorImage->texture) {
     // The picture's pivot is its hot spot, placed on the pointer.
     const float scale = book.tunedForVideoRecording ? 1.5f : 1.0f;
@@ -654,6 +663,34 @@ void Quillhaven::Render() {
     Display::FillRect({(ww - m.x) / 2 - 12, wh * 0.04f, m.x + 24, m.y + 12}, {0.2f, 0.05f, 0.03f, 0.85f});
     platform::Text::DrawCentered(notice, size, {ww / 2, wh * 0.04f + 6 + m.y / 2}, {1, 0.93f, 0.8f, 1});
   }
+}
+
+void Quillhaven::DrawDebugRectangles() {
+  if (rectangles.showRectangles && pages.CurrentPage()) {
+    std::vector<PagePoint> points = pages.CurrentPage()->Points();
+    if (const auto* level = dynamic_cast<const levelpage::LevelPage*>(pages.CurrentPage()))
+      for (const levelpage::LayoutPoint& p : level->LayoutPoints()) points.push_back({p.name, p.page});
+    for (const PagePoint& p : points) rectangles.Rect({p.page.x - 0.03f, p.page.y - 0.03f, 0.06f, 0.06f}, 0, 0.7f, 0, p.name);
+  }
+  if (!rectangles.showRectangles) {
+    rectangles.UpdateAndRender({}, {});
+    return;
+  }
+  if (!debugLineTexture_) {
+    const std::uint32_t white = 0xFFFFFFFFu;
+    debugLineTexture_ = platform::Texture::FromPixels(1, 1, std::span<const std::uint32_t>(&white, 1), "debug rectangle");
+  }
+  rectangles.UpdateAndRender([this](Vector3 p) { return PagePointToWindow(p); },
+                             [this](Vector2 a, Vector2 b, util::Color color) {
+                               // A line one pixel wide: a quad half a pixel to each side of it.
+                               const float dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+                               if (length < 0.01f) return;
+                               const Vector2 n{-dy / length * 0.5f, dx / length * 0.5f};
+                               Display::DrawQuad(debugLineTexture_, {0, 0, 1, 1},
+                                                 {Vector2{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y},
+                                                  {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}},
+                                                 color);
+                             });
 }
 
 void Quillhaven::OnApplicationQuit() { LogMessage("quitting..."); }

@@ -38,6 +38,7 @@
 #include "shell/outro_page.h"
 #include "shell/page_arrows.h"
 #include "shell/page_flip.h"
+#include "shell/rectangle_debugger.h"
 #include "shell/savegame.h"
 #include "shell/settings.h"
 #include "shell/settings_page.h"
@@ -216,6 +217,10 @@ class Quillhaven : public IndexPageHost,
   // The book's language from now on: pages made after this read it. Writes nothing to disk.
   void SetLanguage(levels::Language language) override;
 
+  // The developer's rectangles over the window (key F3): the arrows' margins always, the
+  // current page's points while shown.
+  RectangleDebugger rectangles;
+
   // Developer screenshot requested this frame (key S); the main loop writes it after Render.
   std::string pendingScreenshotPath;
 
@@ -265,6 +270,7 @@ class Quillhaven : public IndexPageHost,
   void CreatePageTextures();
 
   void OpenOnLevelPage(story::LevelID id);
+  void DrawDebugRectangles();
   void ProgressNotSaved();
   void CheckDataFolderWritable();
 
@@ -272,6 +278,7 @@ class Quillhaven : public IndexPageHost,
   SceneObject* cameraObject_ = nullptr;
   bool progressNoticeGiven_ = false;
   std::string layoutWritten_;  // the points last written, to write only when they move
+  platform::Texture debugLineTexture_;  // one white pixel, tinted per rectangle
 };
 
 // The pixels of the pages' render textures for a window of this size: as many as the page
