@@ -161,7 +161,7 @@ std::span<const std::string_view> LayoutFallbacks();
   X(goal_strike) QH_BOOK_PICTURES(X)
 // The book's own pages: contents, arrows, outro, ending.
 #define QH_BOOK_PICTURES(X)                                                                        \
-  X(page_paper_spread) X(illustration_map) X(illustration_arrive) X(illustration_stairs)          \
+  X(page_paper_spread) X(illustration_title) X(illustration_map) X(illustration_arrive) X(illustration_stairs)          \
   X(index_checkbox_empty) X(index_checkbox_full) X(index_checkbox_fill) X(index_jester_empty)     \
   X(index_jester_full) X(index_jester_fill) X(index_jester_vibrating) X(index_ornament_left)      \
   X(index_ornament_right) X(index_title_panel) X(arrow_left_on) X(arrow_left_off) X(arrow_right_on) \

@@ -141,7 +141,8 @@ PageKind BookPages::CurrentKind() const { return current_ ? current_->Kind() : P
 
 std::unique_ptr<Page> BookPages::MakePage(const PageSpec& spec, platform::SceneObject& root) {
   switch (spec.kind) {
-    case PageKind::Title: return std::make_unique<TitlePage>(root, services_.language);
+    case PageKind::Title:
+      return std::make_unique<TitlePage>(root, services_.language, BookPicture(services_, "illustration_title"));
     case PageKind::Index:
       if (hosts.index && spec.chapter) return std::make_unique<IndexPage>(*hosts.index, services_, root, *spec.chapter);
       break;

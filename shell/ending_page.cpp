@@ -20,7 +20,7 @@ constexpr float kWalkerGap = 0.42f;
 constexpr float kWalkerHeight = 0.5f;
 constexpr levels::LocalText kEnd{"终", "The End"};
 constexpr levels::LocalText kThanks{"谢谢你读完这本书", "Thank you for reading this book"};
-constexpr levels::LocalText kWishlist{"加入愿望单", "Add to your wish list"};
+constexpr levels::LocalText kWishlist{"加入愿望单", "Add to wish list"};
 
 }  // namespace
 
@@ -28,7 +28,7 @@ DemoEndingPage::DemoEndingPage(EndingPageHost& host, BookServices& services, Sce
   AddPageText(root, "title", std::string(kEnd.In(services.language)), {-0.846f, 0.55f, 0}, 0.3f);
   AddPageText(root, "thanks", std::string(kThanks.In(services.language)), {-0.846f, 0.15f, 0}, 0.1f);
   // The way out of the book, on the right page; the sign on it leads to the store.
-  AddPagePicture(root, services, "door", "ending_door", {0.846f, 0.0f, 0}, -1);
+  AddPagePicture(root, services, "door", "ending_door", {0.846f, 0.08f, 0}, -1);
   // The parade crosses both pages in a band, cut off at the page edges.
   scrollingCharacters_ = &root.AddChild("scrollingCharacters");
   scrollingCharacters_->localPosition = {0, -0.35f, 0};
@@ -50,9 +50,10 @@ DemoEndingPage::DemoEndingPage(EndingPageHost& host, BookServices& services, Sce
   PlaceParade();
 
   if (!host_.StoreLink().empty()) {
-    SceneObject& sign = AddPagePicture(root, services, "wishlistSign", "ending_wishlist_sign", {0.846f, 0.62f, 0});
+    SceneObject& sign = AddPagePicture(root, services, "wishlistSign", "ending_wishlist_sign", {0.846f, 0.72f, 0});
+    sign.localScale = {1.5f, 1.5f, 1};
     wishlistButton_ = &AddPageText(sign, "wishlistButton", std::string(kWishlist.In(services.language)), {0, -0.117f, 0},
-                                   0.08f, {0.25f, 0.12f, 0.05f, 1});
+                                   0.05f, {0.25f, 0.12f, 0.05f, 1});
     wishlistButton_->text->sortingOrder = 1;
     wishlistRect_ = SpriteRect(sign);
   }

@@ -109,6 +109,7 @@ struct Vignette {
   };
   std::vector<Figure> figures;
   const char* keepsake;  // a prop standing in the middle, or null
+  double figureScale = 0.95;
 };
 
 const std::map<std::string, Vignette>& Vignettes() {
@@ -123,6 +124,12 @@ const std::map<std::string, Vignette>& Vignettes() {
                       {ActorId::Tim, "envy", 0.78, true}},
         nullptr}},
       // Monsters: the count and the hunter facing each other in the crypt.
+      // The frontispiece: some of the book's cast at the castle, come to meet the reader.
+      {"illustration_title",
+       {"set_castle",
+        {{ActorId::King, "laugh", 0.2, false}, {ActorId::Juliet, "love", 0.4, false}, {ActorId::Romeo, "love", 0.6, true},
+         {ActorId::Dracula, "idle_vampire", 0.8, true}},
+        nullptr, 0.72}},
       {"illustration_stairs",
        {"set_crypt", {{ActorId::Dracula, "idle_vampire", 0.34, false}, {ActorId::VanHelsing, "defiant", 0.68, true}},
         nullptr}},
@@ -152,7 +159,7 @@ Drawing ChapterVignette(const Vignette& v) {
   }
   for (const Vignette::Figure& f : v.figures) {
     GroundShadow(cr, ax + aw * f.x, ay + ah - 40, 60, 12, 0.3);
-    PaintFigure(cr, f.who, f.pose, ax + aw * f.x, ay + ah - 38, 0.95, f.mirrored);
+    PaintFigure(cr, f.who, f.pose, ax + aw * f.x, ay + ah - 38, v.figureScale, f.mirrored);
   }
   // Worn at the edge like an old print.
   cairo_pattern_t* edge =
@@ -284,9 +291,9 @@ Drawing IndexMark(const std::string& id) {
     cairo_t* cr = d[static_cast<std::size_t>(i)].cr();
     const double t = n == 1 ? 1.0 : (i + 1) / static_cast<double>(n);
     const double grow = t < 0.8 ? t / 0.8 * 1.15 : 1.15 - (t - 0.8) / 0.2 * 0.15;
-    cairo_translate(cr, 0, 4);
+    cairo_translate(cr, 0, 2);
     cairo_scale(cr, grow, grow);
-    JesterHead(cr, 26, false);
+    JesterHead(cr, 34, false);
   }
   return d;
 }
