@@ -1,9 +1,11 @@
 // The page's looks that change how a sprite is drawn, not only its tint: a picture being rubbed
-// out ("_Erase" rising to 1: smudged first, then wiped away from one side), a newly placed
-// setting inked in from the paper ("_Dissolve" from 0 to 1: a brown ink wash runs ahead of the
-// colour in ragged brush strokes) and an empty frame as a faint pencil sketch ("_Empty"). Each
-// cuts and shades the sprite's quad into a few polygons, so a look costs a handful of triangles
-// in the software renderer and nothing for a plain sprite.
+// out ("_Erase" rising to 1: smudged first, then wiped away from one side in ragged brush
+// strokes), a newly placed setting inked in ("_Dissolve" from 0 to 1: the ink soaks into the
+// paper from the middle of the picture with a ragged edge, the drawing in brown ink ahead of its
+// colour), an empty frame as a faint pencil sketch ("_Empty") and a ghost fading out towards its
+// feet ("_IsGhost"). The wipe and the ghost cut the sprite's quad into a few polygons; the
+// inking in draws the picture's own pixels, made again only a few times in the whole dissolve.
+// A plain picture, or one only smudged or faint, is still one quad in one colour.
 #pragma once
 
 #include "platform/display.h"
@@ -15,14 +17,14 @@ struct SpriteLook {
   float erase = 0;     // 0 the picture; smudged up to kSmudged; rubbed out after; 1 gone
   float dissolve = 1;  // 0 nothing yet; 1 the whole picture
   bool empty = false;
+  bool ghost = false;
 
   static constexpr float kSmudged = 0.3f;  // the faded figure a character leaves when picked up
 
   static SpriteLook Of(const MaterialValues& material);
-  bool Plain() const { return erase <= 0 && dissolve >= 1 && !empty; }
   bool Gone() const { return erase >= 1 || dissolve <= 0; }
   // How much of the point (un, vn) of the picture (0 to 1 across its rectangle, from the top
-  // left) still shows under the erase and the dissolve: 0 none, 1 all.
+  // left) still shows under the erase, the dissolve and a ghost's fading: 0 none, 1 all.
   float Coverage(float un, float vn) const;
   // The share of the picture's opacity the smudging and the empty frame's faintness leave.
   float Faintness() const;

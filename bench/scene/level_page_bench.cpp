@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "levelpage/level_page.h"
 #include "levels/campaign.h"
@@ -107,59 +108,76 @@ void PerDrop(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_DropOnAFullSixFrameStrip)->Apply(PerDrop);
 BENCHMARK(BM_DropOnAFullSixFrameStripDrawn)->Apply(PerDrop);
 
-// The busy page drawn every frame while its pictures change, against the same page whose
-// pictures only change tint (so each drawing differs from the last and is carried out): a
-// setting inking in, a figure rubbed out, a figure picked up (smudged while it is dragged), and
-// a page of empty frames sketched in pencil against the same frames drawn plain.
-enum class Look { kNone, kDissolve, kErase, kPickedUp, kEmpty, kEmptyPlain };
+// What a look adds to drawing the busy page: each repetition draws the page with the look
+// running and then without it, and the figures are the paired differences, so the machine's
+// other work weighs on both alike. The looks: a setting inking in (over 120 frames, as the game
+// runs it), a figure rubbed out (over 30), a figure picked up (smudged while it is dragged), and
+// the pencil sketch of a page's empty frames.
+enum class Look { kDissolve, kErase, kPickedUp, kEmpty };
 
 platform::SpriteRenderer& Background(LevelPage& page, int frame) {
   return *page.curlevel()->frames[static_cast<std::size_t>(frame)].root.content->background->sprite;
 }
 
-void PageWithLook(benchmark::State& state, Look look) {
+double Median(const std::vector<double>& v) {
+  std::vector<double> s = v;
+  std::sort(s.begin(), s.end());
+  return s.empty() ? 0 : s[s.size() / 2];
+}
+
+void LookCost(benchmark::State& state, Look look) {
   Bench& b = TheBench();
-  const bool empty = look == Look::kEmpty || look == Look::kEmptyPlain;
-  if (empty) {
-    b.host.arrangement = story::StoryConfig::FromText("LoveDay,Empty,Empty,LoveNight,Empty,Empty|Mina,0,0|Jonathan,3,1");
-  } else {
-    b.host.arrangement = story::StoryConfig::FromText(kFull);
-  }
+  const bool empty = look == Look::kEmpty;
+  b.host.arrangement = story::StoryConfig::FromText(
+      empty ? "LoveDay,Empty,Empty,LoveNight,Empty,Empty|Mina,0,0|Jonathan,3,1" : kFull);
   b.page = nullptr;
   b.root.DestroyChildren();
   b.page = std::make_unique<LevelPage>(b.root.AddChild("CurrentPage"), b.services, b.host, story::LevelID::Demo_Dracula_Seductor);
   b.page->Update(shell::QuillhavenInput{}, 0);
-  levelpage::LevelState& level = *b.page->curlevel();
   platform::SpriteRenderer& ground = Background(*b.page, 2);
-  platform::SpriteRenderer& figure = *LevelPage::FindActorHolder(level, empty ? 0 : 2, story::ActorId::Mina)->body->sprite;
-  if (look == Look::kEmptyPlain)
-    for (int f : {1, 2, 4, 5}) Background(*b.page, f).material.SetFloat("_Empty", 0);
+  platform::SpriteRenderer& figure = *LevelPage::FindActorHolder(*b.page->curlevel(), empty ? 0 : 2, story::ActorId::Mina)->body->sprite;
+  const int frames = look == Look::kErase ? 30 : 120;
+  auto set = [&](bool on, int i) {
+    const float t = static_cast<float>(i % frames + 1) / static_cast<float>(frames + 1);
+    switch (look) {
+      case Look::kDissolve: ground.material.SetFloat("_Dissolve", on ? t : 1); break;
+      case Look::kErase: figure.material.SetFloat("_Erase", on ? t : 0); break;
+      case Look::kPickedUp: figure.material.SetFloat("_Erase", on ? 0.3f : 0); break;
+      case Look::kEmpty:
+        for (int f : {1, 2, 4, 5}) Background(*b.page, f).material.SetFloat("_Empty", on ? 1.0f : 0.0f);
+        break;
+    }
+  };
+  auto drawn = [&] {
+    const auto begin = std::chrono::steady_clock::now();
+    b.camera.Render(b.root);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  };
+  std::vector<double> with, without, added;
   int i = 0;
   for (auto _ : state) {
-    const float t = static_cast<float>(i++ % 97) / 97;
-    ground.material.SetColor("_Color", {1, 1, 1 - t * 0.3f, 1});
-    figure.material.SetColor("_Color", {1, 1, 1 - t * 0.3f, 1});
-    if (look == Look::kDissolve) ground.material.SetFloat("_Dissolve", t);
-    if (look == Look::kErase) figure.material.SetFloat("_Erase", t);
-    if (look == Look::kPickedUp) figure.material.SetFloat("_Erase", 0.3f);
-    b.camera.Render(b.root);
+    set(true, i);
+    with.push_back(drawn());
+    set(false, i++);
+    without.push_back(drawn());
+    added.push_back(with.back() - without.back());
+    state.SetIterationTime(with.back() / 1000);
   }
+  state.counters["plain_ms"] = Median(without);
+  state.counters["added_ms"] = Median(added);
+  state.counters["added_p99_ms"] = P99(added);
 }
 
 void PerFrame(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(480)->Repetitions(3)->ReportAggregatesOnly(true);
 }
-void BM_BusyPageDrawn(benchmark::State& state) { PageWithLook(state, Look::kNone); }
-void BM_BusyPageDrawnInkingInASetting(benchmark::State& state) { PageWithLook(state, Look::kDissolve); }
-void BM_BusyPageDrawnRubbingOutAFigure(benchmark::State& state) { PageWithLook(state, Look::kErase); }
-void BM_BusyPageDrawnAFigurePickedUp(benchmark::State& state) { PageWithLook(state, Look::kPickedUp); }
-void BM_EmptyFramesDrawnPlain(benchmark::State& state) { PageWithLook(state, Look::kEmptyPlain); }
-void BM_EmptyFramesDrawnInPencil(benchmark::State& state) { PageWithLook(state, Look::kEmpty); }
-BENCHMARK(BM_BusyPageDrawn)->Apply(PerFrame);
-BENCHMARK(BM_BusyPageDrawnInkingInASetting)->Apply(PerFrame);
-BENCHMARK(BM_BusyPageDrawnRubbingOutAFigure)->Apply(PerFrame);
-BENCHMARK(BM_BusyPageDrawnAFigurePickedUp)->Apply(PerFrame);
-BENCHMARK(BM_EmptyFramesDrawnPlain)->Apply(PerFrame);
-BENCHMARK(BM_EmptyFramesDrawnInPencil)->Apply(PerFrame);
+void BM_BusyPageInkingInASetting(benchmark::State& state) { LookCost(state, Look::kDissolve); }
+void BM_BusyPageRubbingOutAFigure(benchmark::State& state) { LookCost(state, Look::kErase); }
+void BM_BusyPageAFigurePickedUp(benchmark::State& state) { LookCost(state, Look::kPickedUp); }
+void BM_EmptyFramesInPencil(benchmark::State& state) { LookCost(state, Look::kEmpty); }
+BENCHMARK(BM_BusyPageInkingInASetting)->Apply(PerFrame);
+BENCHMARK(BM_BusyPageRubbingOutAFigure)->Apply(PerFrame);
+BENCHMARK(BM_BusyPageAFigurePickedUp)->Apply(PerFrame);
+BENCHMARK(BM_EmptyFramesInPencil)->Apply(PerFrame);
 
 }  // namespace

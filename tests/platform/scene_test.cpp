@@ -490,7 +490,7 @@ class LooksTest : public ::testing::Test {
   }
   // Renders one white square (`size` target pixels, pivot as given) on a mid-grey page.
   std::vector<std::uint32_t> Render(const std::map<std::string, float>& floats, Vector2 pivot = {0.5f, 0.5f},
-                                    bool flip = false, const Texture& pupil = {}) {
+                                    bool flip = false, const Texture& pupil = {}, const Texture& picture = {}) {
     target = Texture::CreateTarget(kSize, kSize, TextureFormat::ARGB32, "page");
     Camera2D cam;
     const float half = static_cast<float>(kSize) / 768 / 2;
@@ -499,7 +499,7 @@ class LooksTest : public ::testing::Test {
     cam.target = target;
     SceneObject root("root");
     SceneObject& o = root.AddChild("square");
-    SpriteRenderer& r = o.AddSprite(Sprite::Whole(Pixels({1, 1, 1, 1}, kSquare, kSquare), 768, pivot));
+    SpriteRenderer& r = o.AddSprite(Sprite::Whole(picture ? picture : Pixels({1, 1, 1, 1}, kSquare, kSquare), 768, pivot));
     for (const auto& [k, v] : floats) r.material.SetFloat(k, v);
     if (pupil) r.material.SetTexture("_PupilTex", pupil);
     r.flipX = flip;
@@ -573,8 +573,8 @@ TEST_F(LooksTest, PupilsSitInTheEyeAndLookAlongTheirAngle) {
 }
 
 // The looks that change the picture itself, not only its colour: the square is rubbed out from
-// its left edge, inked in from its left edge, or sketched in pencil when its frame is empty.
-TEST_F(LooksTest, RubbingOutInkingInAndTheEmptyFrameCutAndShadeThePicture) {
+// its left edge, or sketched in pencil when its frame is empty.
+TEST_F(LooksTest, RubbingOutAndTheEmptyFrameCutAndShadeThePicture) {
   struct Case {
     const char* name;
     std::map<std::string, float> floats;
@@ -585,7 +585,6 @@ TEST_F(LooksTest, RubbingOutInkingInAndTheEmptyFrameCutAndShadeThePicture) {
       {"picked up: smudged and faint all over", {{"_Erase", 0.3f}}, 170, 170, 170},
       {"half rubbed out: gone on the left, smudged on the right", {{"_Erase", 0.65f}}, 127, -1, 172},
       {"rubbed out", {{"_Erase", 1}}, 127, 127, 127},
-      {"half inked in: colour on the left, nothing yet on the right", {{"_Dissolve", 0.5f}}, 255, -1, 127},
       {"not yet inked in", {{"_Dissolve", 0}}, 127, 127, 127},
       {"inked in", {{"_Dissolve", 1}}, 255, 255, 255},
       {"an empty frame is faint", {{"_Empty", 1}}, 165, 165, 165},
@@ -600,13 +599,54 @@ TEST_F(LooksTest, RubbingOutInkingInAndTheEmptyFrameCutAndShadeThePicture) {
       }
     }
   }
-  // Ahead of the colour the ink runs first: a brown wash, redder than it is blue.
-  const auto inking = Render({{"_Dissolve", 0.5f}});
-  const std::uint32_t wash = inking[static_cast<std::size_t>(100 * kSize + 122)];
-  EXPECT_GT(static_cast<int>(wash & 0xFF) - static_cast<int>(wash >> 16 & 0xFF), 15);
   // The empty frame's pencil floor line is darker than the paper above it.
   const auto empty = Render({{"_Empty", 1}});
   EXPECT_LT(Grey(empty, 100, 120), Grey(empty, 100, 110) - 10);
+}
+
+// A setting inking in is not faded in: at each moment some of it is all there, some not yet,
+// and between them its drawing in brown ink; the ink spreads from the middle.
+TEST_F(LooksTest, InkingInSpreadsFromTheMiddleWithTheInkAheadOfTheColour) {
+  const Texture colour = Pixels({0.2f, 0.4f, 1, 1}, kSquare, kSquare);  // blue, so the brown ink shows
+  struct Count {
+    int coloured = 0, paper = 0, ink = 0;
+  };
+  auto count = [&](float dissolve) {
+    const auto px = Render({{"_Dissolve", dissolve}}, {0.5f, 0.5f}, false, {}, colour);
+    Count n;
+    for (int y = 50; y < 150; ++y) {
+      for (int x = 50; x < 150; ++x) {
+        const std::uint32_t p = px[static_cast<std::size_t>(y * kSize + x)];
+        const int r = static_cast<int>(p & 0xFF), b = static_cast<int>(p >> 16 & 0xFF);
+        if (b > 240 && r < 60) ++n.coloured;
+        else if (std::abs(r - 127) < 4 && std::abs(b - 127) < 4) ++n.paper;
+        else if (r > b + 10) ++n.ink;
+      }
+    }
+    return std::make_pair(n, px);
+  };
+  const auto [half, px] = count(0.5f);
+  EXPECT_GT(half.coloured, 1500) << "some of it is all there";
+  EXPECT_GT(half.paper, 1500) << "some of it not yet";
+  EXPECT_GT(half.ink, 200) << "ink ahead of the colour";
+  EXPECT_EQ(px[static_cast<std::size_t>(100 * kSize + 100)] >> 16 & 0xFF, 255u) << "the middle is coloured first";
+  EXPECT_NEAR(Grey(px, 52, 52), 127, 1) << "the corners last";
+  // It goes one way: later, more colour and less paper.
+  const Count early = count(0.2f).first, late = count(0.8f).first;
+  EXPECT_LT(early.coloured, half.coloured);
+  EXPECT_LT(half.coloured, late.coloured);
+  EXPECT_GT(early.paper, half.paper);
+  EXPECT_GT(half.paper, late.paper);
+}
+
+// A ghost fades out towards its feet.
+TEST_F(LooksTest, AGhostFadesTowardsItsFeet) {
+  const auto ghost = Render({{"_IsGhost", 1}});
+  const auto plain = Render({});
+  EXPECT_NEAR(Grey(ghost, 100, 70), 166, 6) << "see-through above";
+  EXPECT_LT(Grey(ghost, 100, 145), Grey(ghost, 100, 110) - 15) << "fainter near the feet";
+  EXPECT_GT(Grey(ghost, 100, 145), 127) << "but still there";
+  EXPECT_EQ(Grey(plain, 100, 145), 255);
 }
 
 }  // namespace
