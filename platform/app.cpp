@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/log.h"
@@ -114,5 +116,12 @@ double WallSeconds() {
 
 int ProcessorCount() { return SDL_GetCPUCount(); }
 int SystemMemoryMB() { return SDL_GetSystemRAM(); }
+
+long PeakResidentKB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
 
 }  // namespace qh::platform::Application

@@ -22,5 +22,7 @@ void Sleep(double seconds);
 double WallSeconds();
 int ProcessorCount();
 int SystemMemoryMB();
+// The most memory the process has held so far (resident, kB); 0 where the system does not say.
+long PeakResidentKB();
 
 }  // namespace qh::platform::Application

@@ -85,6 +85,12 @@ InputScript InputScript::Parse(std::string_view text) {
       c.kind = ScriptCommand::Kind::KeyTap;
       c.key = util::ParseEnum(name, Key::None);
       if (c.key == Key::None) { bad("unknown key"); continue; }
+    } else if (verb == "shot") {
+      std::string path;
+      std::getline(words, path);
+      if (path.size() < 2) { bad("shot needs a file"); continue; }
+      c.kind = ScriptCommand::Kind::Screenshot;
+      c.text = path.substr(1);
     } else if (verb == "clip") {
       // The rest of the line, as another program would have copied it.
       std::string rest;
@@ -123,8 +129,16 @@ void InputScript::Apply(int frame, InputState& input) const {
       case ScriptCommand::Kind::RightUp: input.Release(MouseButton::Secondary); break;
       case ScriptCommand::Kind::KeyTap: input.PressKey(c.key); break;
       case ScriptCommand::Kind::SetClipboard: Clipboard::Set(c.text); break;
+      case ScriptCommand::Kind::Screenshot: break;  // after the frame is drawn
     }
   }
+}
+
+std::vector<std::string> InputScript::ScreenshotsAt(int frame) const {
+  std::vector<std::string> out;
+  for (const ScriptCommand& c : commands_)
+    if (c.kind == ScriptCommand::Kind::Screenshot && c.frame == frame) out.push_back(c.text);
+  return out;
 }
 
 int InputScript::LastFrame() const {

@@ -66,15 +66,16 @@ InputState& Input();
 
 // Synthetic input of a test run, one command per line: "FRAME move X Y", "FRAME down",
 // "FRAME up", "FRAME rdown", "FRAME rup", "FRAME key NAME" (a key taps: down on FRAME, up on
-// the next frame), "FRAME clip TEXT" (the rest of the line goes to the clipboard). Blank lines
+// the next frame), "FRAME clip TEXT" (the rest of the line goes to the clipboard), "FRAME shot
+// PATH" (the window as that frame shows it goes to a PNG; the main loop writes it). Blank lines
 // and lines starting with '#' are skipped.
 struct ScriptCommand {
-  enum class Kind { Move, Down, Up, RightDown, RightUp, KeyTap, SetClipboard };
+  enum class Kind { Move, Down, Up, RightDown, RightUp, KeyTap, SetClipboard, Screenshot };
   int frame = 0;
   Kind kind = Kind::Move;
   util::Vector2 position;
   Key key = Key::None;
-  std::string text;  // SetClipboard
+  std::string text;  // SetClipboard: the text; Screenshot: the file
 };
 
 class InputScript {
@@ -84,6 +85,8 @@ class InputScript {
   static std::optional<InputScript> Load(const std::string& path);
   // Feeds the commands of `frame` (and releases the keys tapped on the frame before).
   void Apply(int frame, InputState& input) const;
+  // The screenshots asked for at the end of `frame`.
+  std::vector<std::string> ScreenshotsAt(int frame) const;
   const std::vector<ScriptCommand>& Commands() const { return commands_; }
   int LastFrame() const;
 

@@ -5,6 +5,7 @@
 #include "animation/quillhaven_animations.h"
 #include "levels/campaign.h"
 #include "levels/language.h"
+#include "platform/log.h"
 #include "shell/page_drawing.h"
 
 namespace qh::shell {
@@ -57,6 +58,8 @@ DemoOutroPage::DemoOutroPage(OutroPageHost& host, BookServices& services, SceneO
   const GoalCounts n = CountGoals(host_.Progress().Progress(), host_.Progress().Chapters());
   crownCounter_->text->text = std::to_string(n.mainSolved) + " - " + std::to_string(n.mainTotal);
   jesterCounter_->text->text = std::to_string(n.secretSolved) + " - " + std::to_string(n.secretTotal);
+  // The tally a player reads, for whoever follows a run in its log.
+  platform::LogMessage("outro: crowns " + crownCounter_->text->text + ", jesters " + jesterCounter_->text->text);
 
   AddPageMark(root, services, "jesterBox", "outro_jester_box", kBoxPosition);
   toolSourceContainer_ = {kBoxPosition.x - 0.2f, kBoxPosition.y - 0.17f, 0.4f, 0.34f};

@@ -93,6 +93,8 @@ Quillhaven::Quillhaven(QuillhavenOptions options, BookOptions bookOptions)
   };
   pages.hosts = {this, this, this, this, this};
   pages.makeLevelPage = [this](story::LevelID id, SceneObject& root) -> std::unique_ptr<Page> {
+    // The next opening of the book lands on this level's contents (the page's first save keeps it).
+    savegame.lastLevelId = id;
     return std::make_unique<levelpage::LevelPage>(root, services, *this, id);
   };
   CutsceneDirector::Links links{&services, &bookSet, cameraController, bookmark.get(), flipper.get(), &advertising,
@@ -234,12 +236,13 @@ void Quillhaven::OpenOnLevelPage(story::LevelID id) {
     pages.pages.push_back({PageKind::Level, id, nullptr});
     page = static_cast<int>(pages.pages.size()) - 1;
   }
-  // Straight onto the page: no arriving book, no opening cutscene.
-  bookOpenAngle = bookOpenDefaultAngle;
-  bookSet.SetCoverAngles(bookOpenAngle, bookOpenAngle);
+  // Straight onto the page, the book and the camera as the zoom from the contents leaves them
+  // (so the page's points are where a player finds them): no arriving book, no opening.
   state = GameState::OpenOnPage;
   hasEverEnteredALevel = true;
-  pages.GoToPageImmediate(page, true);
+  bookmark->MakeVisible(true);
+  cutscenes->StartIndexToLevel(page, true);
+  UpdateBookCoverAngle();
 }
 
 void Quillhaven::CheckDataFolderWritable() {
@@ -354,7 +357,11 @@ bool Quillhaven::WriteLayout(const std::string& path) {
     onBook("bookmark.table", bookmark->exitGameCollider);
   }
   // Written again whenever a point moves (a drop adds a character's point, a flip new titles).
-  std::string text;
+  // The page the book rests on comes first, as a comment line readers of points skip.
+  std::string text = "# page ";
+  const Page* current = state == GameState::ClosedBook ? nullptr : pages.CurrentPage();
+  text += current ? util::EnumName(current->Kind()) + " " + std::to_string(pages.currentPageIndex) : "closed";
+  text += "\n";
   char line[160];
   for (const auto& [name, w] : points) {
     std::snprintf(line, sizeof line, "%s %.1f %.1f\n", name.c_str(), w.x, w.y);

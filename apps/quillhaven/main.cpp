@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
 
       const bool last = (options->frames > 0 && frame + 1 >= options->frames) || input.Snapshot().quitRequested ||
                         Application::IsQuitting();
+      if (script)
+        for (const std::string& shot : script->ScreenshotsAt(frame))
+          if (!Display::SaveWindowPNG(shot)) platform::LogError("cannot write the screenshot " + shot);
       if (!game.pendingScreenshotPath.empty()) {
         Display::SaveWindowPNG(game.pendingScreenshotPath);
         game.pendingScreenshotPath.clear();
@@ -141,11 +144,12 @@ int main(int argc, char** argv) {
         auto percentile = [&](double p) {
           return frameWork[std::min(frameWork.size() - 1, static_cast<std::size_t>(p * static_cast<double>(frameWork.size())))];
         };
-        char line[224];
+        char line[256];
         std::snprintf(line, sizeof line,
-                      "%d frames (%d drawn), %.2f ms of work per frame (p50 %.2f, p99 %.2f, max %.2f ms)", frame + 1,
-                      framesShown, 1000.0 * busySeconds / (frame + 1), percentile(0.5), percentile(0.99),
-                      frameWork.back());
+                      "%d frames (%d drawn), %.2f ms of work per frame (p50 %.2f, p99 %.2f, max %.2f ms), "
+                      "peak memory %.1f MB",
+                      frame + 1, framesShown, 1000.0 * busySeconds / (frame + 1), percentile(0.5), percentile(0.99),
+                      frameWork.back(), static_cast<double>(Application::PeakResidentKB()) / 1024.0);
         platform::LogMessage(line);
         break;
       }

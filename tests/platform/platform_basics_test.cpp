@@ -269,6 +269,25 @@ TEST(InputScript, ParsesEveryCommandAndSkipsBadLines) {
   EXPECT_FALSE(s.Held(Key::Escape));
 }
 
+TEST(InputScript, ScreenshotsAreAskedForAtTheirFrameOnly) {
+  LogCapture log;
+  const InputScript script = InputScript::Parse(
+      "5 shot /tmp/a page.png\n"
+      "5 shot b.png\n"
+      "6 shot\n"
+      "7 shot b.png\n");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // a shot without a file
+  EXPECT_EQ(script.ScreenshotsAt(5), (std::vector<std::string>{"/tmp/a page.png", "b.png"}));
+  EXPECT_TRUE(script.ScreenshotsAt(6).empty());
+  EXPECT_EQ(script.ScreenshotsAt(7), (std::vector<std::string>{"b.png"}));
+  // A shot is no input: the frame it is on feeds nothing.
+  InputState input;
+  input.BeginFrame();
+  script.Apply(5, input);
+  EXPECT_FALSE(input.Snapshot().Down(MouseButton::Primary));
+  EXPECT_EQ(input.Snapshot().pointer, (util::Vector2{}));
+}
+
 TEST(InputState, HoldingAButtonReportsDownOnce) {
   InputState input;
   input.Press(MouseButton::Primary);
