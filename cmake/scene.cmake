@@ -55,6 +55,10 @@ if(QH_SCENE_SOURCES)
         QH_BINARY_DIR="${CMAKE_BINARY_DIR}")
       gtest_discover_tests(scene_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_FRAMEBUFFER_ACCELERATION=0")
+      # The game in a real X window, driven by real X input events.
+      add_test(NAME XWindow.ALevelOpenedSolvedAndLeftWithRealXInput
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/shell/x_window_run_test.sh ${CMAKE_BINARY_DIR})
+      set_tests_properties(XWindow.ALevelOpenedSolvedAndLeftWithRealXInput PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
     endif()
   endif()
 endif()
