@@ -52,7 +52,9 @@ export DISPLAY=$display
 echo "X server on $DISPLAY"
 
 # The window system's own video driver, not the headless one the other tests use.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
+# The X client libraries and the graphics driver keep a few allocations to the end of the process
+# (the leak check would blame them on the game); the headless runs check the game's own.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$game" --data-dir "$work/data" --windowed --size 960x540 --layout-out "$work/layout.txt" >"$work/game.log" 2>&1 &
 game_pid=$!
 

@@ -21,16 +21,25 @@ class GameRunner {
   // `dataDir` says otherwise), stdout and stderr together. `environment` ("NAME=value ...")
   // comes after the drivers set below, so it may choose others.
   GameRun Run(const std::string& arguments, const std::string& dataDir = "", const std::string& environment = "") const {
-    return RunProgram("quillhaven", "--data-dir " + (dataDir.empty() ? Temp("data") : dataDir) + " " + arguments,
-                      environment);
+    return RunGame(std::string(QH_BINARY_DIR) + "/apps/quillhaven", arguments, dataDir, environment);
+  }
+  // The game program at `path` (another build's, say), as Run does.
+  GameRun RunGame(const std::string& path, const std::string& arguments, const std::string& dataDir = "",
+                  const std::string& environment = "") const {
+    return RunFile(path, "--data-dir " + (dataDir.empty() ? Temp("data") : dataDir) + " " + arguments, environment);
   }
   // Any program of the build's apps/ folder, headless.
   GameRun RunProgram(const std::string& program, const std::string& arguments, const std::string& environment = "") const {
+    return RunFile(std::string(QH_BINARY_DIR) + "/apps/" + program, arguments, environment);
+  }
+  std::string Temp(const std::string& name) const { return (scratch_ / name).string(); }
+
+ private:
+  GameRun RunFile(const std::string& path, const std::string& arguments, const std::string& environment) const {
     const std::string log = Temp("output.txt");
     // The drivers are set here too, so the test holds however it is started.
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 " +
-                                environment + " " + std::string(QH_BINARY_DIR) + "/apps/" + program + " " + arguments +
-                                " >" + log + " 2>&1";
+                                environment + " " + path + " " + arguments + " >" + log + " 2>&1";
     GameRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -38,9 +47,6 @@ class GameRunner {
     run.output.assign(std::istreambuf_iterator<char>(in), {});
     return run;
   }
-  std::string Temp(const std::string& name) const { return (scratch_ / name).string(); }
-
- private:
   TempDir scratch_;
 };
 
