@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "animation/game_animation.h"
 
 #include "levels/campaign.h"
 #include "support/level_page_fixture.h"
@@ -175,6 +179,106 @@ TEST_F(TutorialTest, TheFirstPageSolvedSendsThePlayerOnAndEachHintSpeaksTheBooks
     EXPECT_TRUE(arrow.Find(c.shown)->ActiveInHierarchy());
     EXPECT_FALSE(arrow.Find(c.hidden)->ActiveInHierarchy());
   }
+}
+
+TEST_F(TutorialTest, EachKindOfLessonShowsItsOwnHintAndNoOther) {
+  using story::TutorialType;
+  const char* const hints[] = {"first",           "notAllFrames3",    "notAllFrames6",
+                               "manySolutions",   "levelIndependent", "timMurderer",
+                               "dragSettings",    "rightClickToErase", "finishedLevelArrow"};
+  struct Case {
+    const char* name;
+    LevelID level;  // its frames and goals; the lesson is the case's own
+    TutorialType tutorial;
+    bool solvedBefore, secretsOn;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"no lesson", LevelID::Envy, TutorialType::None, false, false, {}},
+      {"the first page", LevelID::Demo_FirstLove, TutorialType::FirstLevel, false, false, {"first"}},
+      {"the first page solved before", LevelID::Demo_FirstLove, TutorialType::FirstLevel, true, false,
+       {"finishedLevelArrow"}},
+      {"scenes to drag", LevelID::Demo_Heartbreaks_TwoDeaths, TutorialType::DragSettings, false, false, {"dragSettings"}},
+      {"fewer frames on a strip of three", LevelID::Demo_RomeoJuliet_Poison, TutorialType::FewerFrames, false, false,
+       {"notAllFrames3"}},
+      {"fewer frames on a strip of six", LevelID::Demo_Poison_Murder, TutorialType::FewerFrames, false, false,
+       {"notAllFrames6"}},
+      {"an independent page", LevelID::Envy, TutorialType::IndependentLevel, false, false, {"levelIndependent"}},
+      {"many solutions", LevelID::Envy, TutorialType::ManySolutions, false, false, {"manySolutions"}},
+      {"the murderer", LevelID::Envy, TutorialType::TimMurderer, false, false, {"timMurderer"}},
+      {"the jester's goals hide every lesson", LevelID::Envy, TutorialType::ManySolutions, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.progress = {};
+    host.progress.secretsUnlocked = c.secretsOn;
+    levels::LevelSpec spec = *levels::Campaign::Find(c.level);
+    ASSERT_TRUE(!c.secretsOn || !spec.secrets.empty());
+    spec.tutorial = c.tutorial;
+    if (c.solvedBefore)
+      for (const levels::LevelGoalSpec& g : spec.goals) host.progress.SetSolution(c.level, g.id, {});
+    Open(c.level);
+    const story::StoryConfig start = Level().config;
+    page->LoadLevel(spec, start);
+    Step({1.3f, 0.9f, 0}, false);
+    for (const char* hint : hints) {
+      SCOPED_TRACE(hint);
+      const SceneObject* o = page->Root().Find(hint);
+      ASSERT_TRUE(o);
+      EXPECT_EQ(o->ActiveInHierarchy(), std::find(c.shown.begin(), c.shown.end(), hint) != c.shown.end());
+    }
+  }
+}
+
+TEST_F(TutorialTest, ACharacterDroppedOffTheStripTeachesTheRightClick) {
+  struct Case {
+    const char* name;
+    LevelID level;
+    const char* arrangement;
+    const char* character;  // the layout point of the one dragged off
+    bool video;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"three pictures", LevelID::Demo_RomeoJuliet_Poison, "Marriage,Empty,Empty|Edgar,0,0", "actor0.Edgar", false, true},
+      {"six pictures", LevelID::Envy, "Marriage,Empty,Empty,Empty,Empty,Empty|Edgar,0,0", "actor0.Edgar", false, true},
+      {"two pictures need no lesson", LevelID::Demo_FirstLove, "Solitude,Marriage|Romeo,0,0", "actor0.Romeo", false,
+       false},
+      {"not while recording a video", LevelID::Envy, "Marriage,Empty,Empty,Empty,Empty,Empty|Edgar,0,0", "actor0.Edgar",
+       true, false},
+  };
+  const Vector3 off{0, -0.99f, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.tunedForVideoRecording = c.video;
+    Open(c.level, c.arrangement);
+    const SceneObject& hint = *page->Root().Find("rightClickToErase");
+    EXPECT_FALSE(hint.ActiveInHierarchy());
+    Drag(Point(c.character), off);
+    EXPECT_EQ(hint.ActiveInHierarchy(), c.shown);
+  }
+  host.tunedForVideoRecording = false;
+
+  // Shown, it fades in; shown again, it shakes; a right click on a character (what it teaches)
+  // puts it away.
+  Open(LevelID::Envy, "Marriage,Marriage,Empty,Empty,Empty,Empty|Edgar,0,0|Ligeia,1,0|Eleonora,1,1");
+  SceneObject& hint = *page->Root().Find("rightClickToErase");
+  Drag(Point("actor0.Edgar"), off);
+  ASSERT_TRUE(hint.ActiveInHierarchy());
+  const auto* fading = animation::GameAnimation::Find(hint);
+  ASSERT_TRUE(fading && fading->IsPlaying());
+  // (The book advances the scene's animations; here the test does.)
+  animation::UpdateAnimations(root, 0.1f);
+  EXPECT_TRUE(animation::GameAnimation::Find(hint)->IsPlaying());
+  animation::UpdateAnimations(root, 0.15f);
+  EXPECT_FALSE(animation::GameAnimation::Find(hint)->IsPlaying());
+  Drag(Point("actor1.Ligeia"), off);
+  EXPECT_TRUE(hint.ActiveInHierarchy());
+  EXPECT_TRUE(animation::GameAnimation::Find(hint)->IsPlaying());
+  EXPECT_EQ(Config(), "Marriage,Marriage,Empty,Empty,Empty,Empty|Eleonora,1,1");
+  RightClick(Point("actor1.Eleonora"));
+  EXPECT_EQ(Config(), "Marriage,Marriage,Empty,Empty,Empty,Empty");
+  EXPECT_FALSE(hint.ActiveInHierarchy());
 }
 
 // The squire is the one character with a dossier, and no page of the book has him in its toolbox:
