@@ -556,7 +556,11 @@ std::vector<LayoutPoint> LevelPage::LayoutPoints() const {
     if (hint.ActiveInHierarchy() && hint.sprite->enabled)
       out.push_back({"frame" + std::to_string(i) + ".hint", hint.WorldPosition()});
   }
-  if (messageBox_.root->ActiveInHierarchy()) out.push_back({"message", messageBox_.root->WorldPosition()});
+  // The middle of the box, where a press closes it.
+  if (messageBox_.root->ActiveInHierarchy()) {
+    const auto b = messageBox_.frame->SpriteBounds();
+    out.push_back({"message", b ? b->center() : messageBox_.root->WorldPosition()});
+  }
   if (helpBox_.root->ActiveInHierarchy()) out.push_back({"dossier", helpBox_.root->WorldPosition()});
   return out;
 }
