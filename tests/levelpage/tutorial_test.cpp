@@ -281,6 +281,101 @@ TEST_F(TutorialTest, ACharacterDroppedOffTheStripTeachesTheRightClick) {
   EXPECT_FALSE(hint.ActiveInHierarchy());
 }
 
+// What a shown object draws, in page coordinates: its sprites' quads and its texts' boxes.
+std::vector<Bounds> DrawnBounds(const SceneObject& root) {
+  std::vector<Bounds> out;
+  root.VisitActive([&](const SceneObject& o) {
+    if (o.sprite && o.sprite->enabled && o.sprite->sprite)
+      if (const auto b = o.SpriteBounds()) out.push_back(*b);
+    if (o.text && o.text->enabled && !o.text->text.empty()) {
+      const util::Vector2 size = o.text->Measure(), a = o.text->anchor;
+      Bounds b{o.TransformPoint({-a.x * size.x, -a.y * size.y, 0}), o.TransformPoint({-a.x * size.x, -a.y * size.y, 0})};
+      b.Encapsulate(o.TransformPoint({(1 - a.x) * size.x, (1 - a.y) * size.y, 0}));
+      out.push_back(b);
+    }
+  });
+  return out;
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) {
+  constexpr float kSlack = 0.001f;  // touching edges are not in the way
+  return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
+         b.min.y < a.max.y - kSlack;
+}
+
+// Every lesson as the book shows it: on the page, and off the pictures, the goals and the
+// toolbox, whatever the strip's length (a hint written over a six-picture strip hid under it).
+TEST_F(TutorialTest, EveryLessonStandsOnThePageClearOfThePicturesTheGoalsAndTheToolbox) {
+  struct Case {
+    const char* name;
+    LevelID level;
+    const char* arrangement;
+    const char* hint;
+    const char* characterToDropOff;  // shows the right-click lesson, when given
+  };
+  const Case cases[] = {
+      {"the first page", LevelID::Demo_FirstLove, "", "first", nullptr},
+      {"the first page solved", LevelID::Demo_FirstLove, "Solitude,Marriage|Romeo,0,0|Romeo,1,0|Juliet,1,1",
+       "finishedLevelArrow", nullptr},
+      {"scenes to drag", LevelID::Demo_Heartbreaks_TwoDeaths, "", "dragSettings", nullptr},
+      {"many solutions", LevelID::Demo_EveryoneHeartbreaks, "", "manySolutions", nullptr},
+      {"the murderer", LevelID::Demo_Heartbreaks_Murder, "", "timMurderer", nullptr},
+      {"fewer frames", LevelID::Demo_Poison_Murder, "", "notAllFrames6", nullptr},
+      {"the right click on three pictures", LevelID::Demo_RomeoJuliet_Poison, "Marriage,Empty,Empty|Edgar,0,0",
+       "rightClickToErase", "actor0.Edgar"},
+      {"the right click beside six pictures and their lesson", LevelID::Demo_Poison_Murder,
+       "Marriage,Empty,Empty,Empty,Empty,Empty|Edgar,0,0", "rightClickToErase", "actor0.Edgar"},
+  };
+  for (levels::Language language : {levels::Language::en, levels::Language::zh}) {
+    services.language = language;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (language == levels::Language::en ? " (en)" : " (zh)"));
+      host.progress = {};
+      Open(c.level, c.arrangement);
+      if (c.characterToDropOff) Drag(Point(c.characterToDropOff), {0, -0.99f, 0});
+      Wait(0.5f);
+      SceneObject& hint = *page->Root().Find(c.hint);
+      ASSERT_TRUE(hint.ActiveInHierarchy());
+      // The finished page's arrow reaches down between the cards to the bookmark at the book's
+      // foot, below the page: its words are held to the rule, the arrow itself to the pictures
+      // and the goals only.
+      SceneObject* arrow = hint.Find("arrow");
+      const bool arrowShown = arrow && arrow->ActiveInHierarchy();
+      if (arrowShown) arrow->SetActive(false);
+      const std::vector<Bounds> drawn = DrawnBounds(hint);
+      if (arrowShown) arrow->SetActive(true);
+      ASSERT_FALSE(drawn.empty());
+      std::vector<std::pair<std::string, Bounds>> others;
+      // A picture with its border and shadow, which reach past its cell.
+      for (int i = 0; i < Level().spec.frames; ++i)
+        for (const Bounds& b : DrawnBounds(*Level().frames[static_cast<std::size_t>(i)].root.root))
+          others.push_back({"frame " + std::to_string(i), b});
+      for (const GoalPanel& g : Level().mainGoalPanels)
+        for (const Bounds& b : DrawnBounds(*g.root)) others.push_back({"goal " + g.goalId, b});
+      for (const ToolHolder& t : Level().toolHolders)
+        for (const Bounds& b : DrawnBounds(*t.root)) others.push_back({"tool " + t.label->text->text, b});
+      // The other lessons shown with it.
+      for (const char* other : {"notAllFrames6", "rightClickToErase"})
+        if (std::string(other) != c.hint && page->Root().Find(other)->ActiveInHierarchy())
+          for (const Bounds& b : DrawnBounds(*page->Root().Find(other))) others.push_back({other, b});
+      const util::Rect& scene = host.metrics.scene2d;
+      for (const Bounds& b : drawn) {
+        EXPECT_GE(b.min.x, scene.x);
+        EXPECT_LE(b.max.x, scene.xMax());
+        EXPECT_GE(b.min.y, scene.y);
+        EXPECT_LE(b.max.y, scene.yMax());
+        for (const auto& [what, o] : others) EXPECT_FALSE(Overlap(b, o)) << "over " << what;
+      }
+      if (arrowShown) {
+        for (const auto& [what, o] : others) {
+          if (what.starts_with("tool ")) continue;
+          for (const Bounds& b : DrawnBounds(*arrow)) EXPECT_FALSE(Overlap(b, o)) << "the arrow over " << what;
+        }
+      }
+    }
+  }
+}
+
 // The squire is the one character with a dossier, and no page of the book has him in its toolbox:
 // this page lends him the first page's.
 class DossierTest : public TutorialTest {
