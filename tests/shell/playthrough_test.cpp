@@ -92,19 +92,30 @@ std::size_t Reached(const std::string& log, const std::string& level, const std:
   return std::string::npos;
 }
 
-// Work per frame (from --frame-report files) in buckets, with the percentiles.
-std::string FrameHistogram(const std::vector<std::string>& reports) {
-  std::vector<double> ms;
-  for (const std::string& file : reports) {
+// The frames of one long run's --frame-report, and which of them a level page was open for.
+struct FrameReport {
+  std::string file;
+  std::vector<std::pair<int, int>> onLevelPages;  // [first, last) frames of each visit
+
+  // Work per frame in milliseconds: on the level pages, and everywhere else in the book.
+  void Read(std::vector<double>& levelPages, std::vector<double>& book) const {
     std::ifstream in(file);
     long long frame = 0, end = 0, work = 0, drew = 0, cpu = 0;
-    while (in >> frame >> end >> work >> drew >> cpu) ms.push_back(static_cast<double>(work) / 1000.0);
+    while (in >> frame >> end >> work >> drew >> cpu) {
+      const bool onLevel = std::any_of(onLevelPages.begin(), onLevelPages.end(),
+                                       [&](const auto& r) { return frame >= r.first && frame < r.second; });
+      (onLevel ? levelPages : book).push_back(static_cast<double>(work) / 1000.0);
+    }
   }
+};
+
+// Work per frame in buckets, with the percentiles.
+std::string FrameHistogram(std::vector<double> ms) {
   if (ms.empty()) return "no frames reported\n";
   std::sort(ms.begin(), ms.end());
   const double edges[] = {1, 2, 4, 8, 16.7, 33.3, 50, 100};
   std::ostringstream out;
-  out << ms.size() << " frames; work per frame:\n";
+  out << ms.size() << " frames:\n";
   double low = 0;
   std::size_t from = 0;
   for (std::size_t b = 0; b <= std::size(edges); ++b) {
@@ -290,6 +301,7 @@ class Playthrough : public ::testing::Test {
   // Into the level from its title on the contents, its story laid out, and back with Escape.
   void PlayLevel(PageScript& s, const LevelPlan& level, const std::string& have, const std::string& want,
                  const std::string& what) {
+    const int first = s.Frame();
     s.Click(indexes_[static_cast<std::size_t>(level.chapter)].At("level." + level.id)).Wait(pace_.enter);
     const std::string opened = ShotPath(level.id + "_" + what + "_opened");
     s.Shot(opened);
@@ -298,6 +310,7 @@ class Playthrough : public ::testing::Test {
     s.Wait(pace_.settle).Shot(solved);
     levelShots_.push_back({level.id + ":" + what, opened, solved});
     s.Key("Escape").Wait(pace_.leave);
+    levelFrames_.push_back({first, s.Frame()});
     s.Shot(ShotPath("contents" + std::to_string(level.chapter + 1) + "_after_" + level.id));
   }
 
@@ -310,7 +323,8 @@ class Playthrough : public ::testing::Test {
   Played Run(const std::string& name, const PageScript& script) {
     const std::string layout = player_.Temp(name + "_layout.txt");
     const std::string report = (shots_ / (name + "_frames.txt")).string();
-    reports_.push_back(report);
+    reports_.push_back({report, levelFrames_});
+    levelFrames_.clear();
     script.Write((shots_ / (name + "_script.txt")).string());
     Played p;
     p.run = Play(player_,
@@ -336,7 +350,9 @@ class Playthrough : public ::testing::Test {
   fs::path shots_;
   int shotCount_ = 0;
   GameRunner player_;
-  std::vector<std::string> reports_, peaks_;
+  std::vector<FrameReport> reports_;
+  std::vector<std::pair<int, int>> levelFrames_;  // of the script being written
+  std::vector<std::string> peaks_;
   struct LevelShots {
     std::string goal, opened, solved;
   };
@@ -462,9 +478,14 @@ TEST_F(Playthrough, EveryLevelThenEverySecretFromAFreshDataFolderToTheEnding) {
     EXPECT_NE(opened->rgba, solved->rgba) << shot.goal;
   }
 
+  std::vector<double> all, levelPages, book;
+  for (const FrameReport& r : reports_) r.Read(levelPages, book);
+  all = levelPages;
+  all.insert(all.end(), book.begin(), book.end());
   std::cout << "playthrough (" << (game_.empty() ? "this build's game" : game_) << ", " << window_
-            << (pace_.arrive == kSkipping.arrive ? " --skip-cutscenes" : "") << "), "
-            << FrameHistogram(reports_);
+            << (pace_.arrive == kSkipping.arrive ? " --skip-cutscenes" : "") << "), work per frame, all "
+            << FrameHistogram(all) << "on the level pages (from the click on a title to the contents back), "
+            << FrameHistogram(levelPages) << "the rest of the book, " << FrameHistogram(book);
   for (const std::string& p : peaks_) std::cout << "  peak memory of " << p << "\n";
   std::cout << "  pictures in " << shots_.string() << "\n";
 }

@@ -54,7 +54,9 @@ echo "X server on $DISPLAY"
 # The window system's own video driver, not the headless one the other tests use.
 # The X client libraries and the graphics driver keep a few allocations to the end of the process
 # (the leak check would blame them on the game); the headless runs check the game's own.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+# HOME is where the S key's pictures of the window go.
+mkdir -p "$work/home"
+HOME=$work/home SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$game" --data-dir "$work/data" --windowed --size 960x540 --layout-out "$work/layout.txt" >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -68,17 +70,22 @@ wait_page() {
   done
   fail "the book never rested on a page $kind"
 }
-# A point of the page, in whole window pixels.
-point() {
-  local xy
-  xy=$(awk -v n="$1" '$1 == n { printf "%d %d", $2 + 0.5, $3 + 0.5; exit }' "$work/layout.txt")
+# A point of the page in whole window pixels, into X and Y (a point may come a moment after the
+# page: the arrows show once the book is still).
+at() {
+  local xy=''
+  for _ in $(seq 100); do
+    xy=$(awk -v n="$1" '$1 == n { printf "%d %d", $2 + 0.5, $3 + 0.5; exit }' "$work/layout.txt")
+    [ -n "$xy" ] && break
+    sleep 0.1
+  done
   [ -n "$xy" ] || fail "the page reports no point $1"
-  echo "$xy"
+  read -r X Y <<<"$xy"
 }
 window=''
 click() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(point "$1")
+  at "$1"
+  xdotool mousemove --window "$window" "$X" "$Y"
   sleep 0.3
   xdotool mousedown 1
   sleep 0.15
@@ -86,9 +93,10 @@ click() {
   sleep 0.3
 }
 drag() {
-  local from to
-  read -r fx fy <<<"$(point "$1")"
-  read -r tx ty <<<"$(point "$2")"
+  at "$1"
+  local fx=$X fy=$Y
+  at "$2"
+  local tx=$X ty=$Y
   xdotool mousemove --window "$window" "$fx" "$fy"
   sleep 0.3
   xdotool mousedown 1
@@ -108,7 +116,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "the game has no X window"
-grep -q "drawing with the" "$work/game.log" && grep "drawing with the" "$work/game.log"
+grep "drawing with the" "$work/game.log" || true
 
 click book.closed
 wait_page Title
@@ -136,11 +144,29 @@ for _ in $(seq 100); do
 done
 grep -q "Demo_FirstLove: goals reached: main" "$work/game.log" || fail "the dragged story did not reach the level's goal"
 
-# The key goes to the window holding the keyboard's focus.
+# Keys go to the window holding the keyboard's focus. S has the game save a picture of its window
+# (kept in the build folder as x_window/NAME.png, to be looked at).
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+mkdir -p "$build/x_window"
+picture() {
+  rm -f "$work"/home/quillhaven_*.png
+  xdotool key s
+  for _ in $(seq 100); do
+    local shots=("$work"/home/quillhaven_*.png)
+    if [ -s "${shots[0]}" ]; then
+      sleep 0.5
+      mv "${shots[0]}" "$build/x_window/$1.png"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the S key saved no picture of the window"
+}
+picture level_solved
 xdotool key Escape
 wait_page Index
-point check.Demo_FirstLove >/dev/null
+at check.Demo_FirstLove
+picture contents
 
 # The window system asks the game to end; it closes its book and writes its closing line.
 kill -TERM "$game_pid"
