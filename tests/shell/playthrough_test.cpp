@@ -65,6 +65,7 @@ struct LevelPlan {
 // The frames a run waits for the book to come to rest.
 struct Pace {
   int arrive, open, flip, enter, leave, settle;
+  int mark = 100;  // a level's check mark fills on the contents after a beat (for its picture)
 };
 constexpr Pace kSkipping{5, 10, 10, 20, 20, 30};
 constexpr Pace kPlayed{150, 150, 70, 150, 180, 60};
@@ -286,15 +287,17 @@ class Playthrough : public ::testing::Test {
     }
   }
 
-  // Clicks the arrows from the contents page `from` to `to` (the contents pages follow each other).
+  // A picture of a contents page, the pointer out of the way as a reader's hand moves off it.
+  void ShotContents(PageScript& s, const std::string& name) { s.Move({4, 4}).Shot(ShotPath(name)); }
+  // Clicks the arrows from the contents page `at` to `to` (the contents pages follow each other).
   void TurnTo(PageScript& s, int& at, int to) {
     for (; at < to; ++at) {
       s.Click(indexes_[static_cast<std::size_t>(at)].At("arrow.right")).Wait(pace_.flip);
-      s.Shot(ShotPath("contents" + std::to_string(at + 2)));
+      ShotContents(s, "contents" + std::to_string(at + 2));
     }
     for (; at > to; --at) {
       s.Click(indexes_[static_cast<std::size_t>(at)].At("arrow.left")).Wait(pace_.flip);
-      s.Shot(ShotPath("contents" + std::to_string(at)));
+      ShotContents(s, "contents" + std::to_string(at));
     }
   }
 
@@ -311,7 +314,8 @@ class Playthrough : public ::testing::Test {
     levelShots_.push_back({level.id + ":" + what, opened, solved});
     s.Key("Escape").Wait(pace_.leave);
     levelFrames_.push_back({first, s.Frame()});
-    s.Shot(ShotPath("contents" + std::to_string(level.chapter + 1) + "_after_" + level.id));
+    s.Wait(pace_.mark);
+    ShotContents(s, "contents" + std::to_string(level.chapter + 1) + "_after_" + level.id);
   }
 
   struct Played {
@@ -386,7 +390,8 @@ TEST_F(Playthrough, EveryLevelThenEverySecretFromAFreshDataFolderToTheEnding) {
   main.Wait(pace_.arrive).Shot(ShotPath("closed"));
   main.Click(closed.At("book.closed")).Wait(pace_.open).Shot(ShotPath("title"));
   main.Click(title.At("arrow.right")).Wait(pace_.flip).Shot(ShotPath("settings"));
-  main.Click(settings.At("arrow.right")).Wait(pace_.flip).Shot(ShotPath("contents1"));
+  main.Click(settings.At("arrow.right")).Wait(pace_.flip);
+  ShotContents(main, "contents1");
   int at = 0;
   std::map<std::string, std::string> shown;  // each level's story as the page last stored it
   for (const LevelPlan& level : levels_) {
@@ -427,7 +432,7 @@ TEST_F(Playthrough, EveryLevelThenEverySecretFromAFreshDataFolderToTheEnding) {
   PageScript secret;
   at = levels_.back().chapter;
   secret.Wait(pace_.arrive).Click(closed.At("book.closed")).Wait(pace_.open);
-  secret.Shot(ShotPath("reopened_contents" + std::to_string(at + 1)));
+  ShotContents(secret, "reopened_contents" + std::to_string(at + 1));
   secret.Click(indexes_[static_cast<std::size_t>(at)].At("arrow.right")).Wait(pace_.flip);
   secret.Drag(first.last.At("jester"), first.last.At("jester.drop")).Wait(pace_.flip).Shot(ShotPath("outro_jester_laid"));
   // The way back from the outro leads to the first contents page with a secret unsolved.
@@ -436,7 +441,7 @@ TEST_F(Playthrough, EveryLevelThenEverySecretFromAFreshDataFolderToTheEnding) {
   ASSERT_NE(firstSecret, levels_.end());
   secret.Click(first.last.At("arrow.left")).Wait(pace_.flip);
   at = firstSecret->chapter;
-  secret.Shot(ShotPath("contents" + std::to_string(at + 1) + "_with_jesters"));
+  ShotContents(secret, "contents" + std::to_string(at + 1) + "_with_jesters");
   for (const LevelPlan& level : levels_) {
     if (level.secrets.empty()) continue;
     TurnTo(secret, at, level.chapter);

@@ -56,6 +56,11 @@ class PageScript {
     frame_ += frames;
     return *this;
   }
+  PageScript& Move(Pixel p) {
+    Line(frame_, "move", p);
+    frame_ += 2;
+    return *this;
+  }
   PageScript& Click(Pixel p) {
     Line(frame_, "move", p);
     Line(frame_ + 2, "down");
