@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,19 @@ std::map<std::string, std::map<std::string, std::string>> WinningTable() {
     if (cells.size() >= 3) rows[std::string(cells[0])].emplace(std::string(cells[1]), std::string(cells[2]));
   }
   return rows;
+}
+
+// Pixels of red ink (a check mark's) within +-r of p in a picture of the window.
+int RedInkAround(const platform::Image& shot, Pixel p, int r) {
+  int n = 0;
+  for (int y = static_cast<int>(p.y) - r; y <= static_cast<int>(p.y) + r; ++y)
+    for (int x = static_cast<int>(p.x) - r; x <= static_cast<int>(p.x) + r; ++x) {
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+      const std::uint32_t c = shot.At(x, y);
+      const int red = static_cast<int>(c & 0xFF), green = static_cast<int>((c >> 8) & 0xFF);
+      if (red > 120 && red - green > 60) ++n;
+    }
+  return n;
 }
 
 // Where the log first tells, from `from` on, that `level`'s story reaches `goal` (among others).
@@ -301,8 +315,9 @@ class Playthrough : public ::testing::Test {
     }
   }
 
-  // Into the level from its title on the contents, its story laid out, and back with Escape.
-  void PlayLevel(PageScript& s, const LevelPlan& level, const std::string& have, const std::string& want,
+  // Into the level from its title on the contents, its story laid out, and back with Escape: the
+  // picture of the contents then.
+  std::string PlayLevel(PageScript& s, const LevelPlan& level, const std::string& have, const std::string& want,
                  const std::string& what) {
     const int first = s.Frame();
     s.Click(indexes_[static_cast<std::size_t>(level.chapter)].At("level." + level.id)).Wait(pace_.enter);
@@ -315,7 +330,9 @@ class Playthrough : public ::testing::Test {
     s.Key("Escape").Wait(pace_.leave);
     levelFrames_.push_back({first, s.Frame()});
     s.Wait(pace_.mark);
-    ShotContents(s, "contents" + std::to_string(level.chapter + 1) + "_after_" + level.id);
+    const std::string after = ShotPath("contents" + std::to_string(level.chapter + 1) + "_after_" + level.id);
+    s.Move({4, 4}).Shot(after);
+    return after;
   }
 
   struct Played {
@@ -394,11 +411,12 @@ TEST_F(Playthrough, EveryLevelThenEverySecretFromAFreshDataFolderToTheEnding) {
   ShotContents(main, "contents1");
   int at = 0;
   std::map<std::string, std::string> shown;  // each level's story as the page last stored it
+  std::vector<std::pair<std::string, std::string>> contentsAfterLevel;  // level, picture
   for (const LevelPlan& level : levels_) {
     TurnTo(main, at, level.chapter);
     shown[level.id] = level.startArrangement;
     for (const Goal& g : level.goals) {
-      PlayLevel(main, level, shown[level.id], g.arrangement, g.id);
+      contentsAfterLevel.push_back({level.id, PlayLevel(main, level, shown[level.id], g.arrangement, g.id)});
       shown[level.id] = g.arrangement;
     }
   }
@@ -481,6 +499,27 @@ TEST_F(Playthrough, EveryLevelThenEverySecretFromAFreshDataFolderToTheEnding) {
     const auto opened = platform::ReadPNGFile(shot.opened), solved = platform::ReadPNGFile(shot.solved);
     ASSERT_TRUE(opened && solved) << shot.goal;
     EXPECT_NE(opened->rgba, solved->rgba) << shot.goal;
+  }
+
+  // Back on the contents after each level of the first run, the check marks of the chapter's
+  // levels played so far are filled in red, the others still empty.
+  for (const auto& [id, path] : contentsAfterLevel) {
+    const auto shot = platform::ReadPNGFile(path);
+    ASSERT_TRUE(shot) << path;
+    const auto played = std::find_if(levels_.begin(), levels_.end(), [&](const LevelPlan& l) { return l.id == id; });
+    ASSERT_NE(played, levels_.end());
+    const int box = 8 * shot->width / 640;  // a mark's half width
+    bool done = true;
+    for (const LevelPlan& other : levels_) {
+      if (other.chapter != played->chapter) continue;
+      const int ink = RedInkAround(*shot, indexes_[static_cast<std::size_t>(other.chapter)].At("check." + other.id), box);
+      if (done) {
+        EXPECT_GT(ink, box / 2) << other.id << " is not checked on " << path;
+      } else {
+        EXPECT_LE(ink, box / 4) << other.id << " is checked already on " << path;
+      }
+      done = done && other.id != id;
+    }
   }
 
   std::vector<double> all, levelPages, book;
