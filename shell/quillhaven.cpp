@@ -462,6 +462,7 @@ void Quillhaven::Update() {
     LogError("SaveGame: progress could not be written; the stored one is unchanged");
     ProgressNotSaved();
   }
+  advertisingClock.Advance(dt, book.advertisingIntervalSeconds, advertising);
   SetCursor(CursorType::arrow);
   QuillhavenInput input = CollectInput();
   // The covers flap slowly while an index page shows.

@@ -97,6 +97,7 @@ struct BookOptions {
   bool tunedForVideoRecording = false;
   bool tunedForVideoRecordingFirstZoomFromBook = false;    // one-shot markers of the page
   bool tunedForVideoRecordingAlreadyExitedALevel = false;  // flips in video-recording mode
+  float advertisingIntervalSeconds = 30;  // between the "Show30s" notifications
 };
 
 class Quillhaven : public IndexPageHost,
@@ -139,6 +140,7 @@ class Quillhaven : public IndexPageHost,
   SceneObject* bookCoverLeft = nullptr;
   SceneObject* bookCoverRight = nullptr;
   LoggedAdvertising advertising;
+  AdvertisingClock advertisingClock;
   BookPages pages{scene2d, services};
   std::unique_ptr<PageFlipper> flipper;
   std::unique_ptr<PageArrows> arrows;

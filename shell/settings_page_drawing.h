@@ -3,6 +3,8 @@
 // all laid out here and handed to the page's behaviour (SettingsPage) as its layout.
 #pragma once
 
+#include <vector>
+
 #include "platform/scene.h"
 #include "shell/settings_page.h"
 
@@ -15,6 +17,9 @@ class DrawnSettingsPage : public Page {
   PageKind Kind() const override { return PageKind::Settings; }
   void Update(const QuillhavenInput& input, float dt) override;
   const SettingsPage& Behaviour() const { return *page_; }
+  // Both ends of each volume and where its bar starts, the full-screen and language switches,
+  // the erase button.
+  std::vector<PagePoint> Points() const override;
 
  private:
   void Draw();
@@ -27,6 +32,7 @@ class DrawnSettingsPage : public Page {
   platform::SceneObject* music_ = nullptr;
   platform::SceneObject* sfx_ = nullptr;
   platform::SceneObject* reset_ = nullptr;
+  SettingsPageLayout layout_;
   float barLength_ = 1;
   std::unique_ptr<SettingsPage> page_;
 };

@@ -24,6 +24,7 @@
 #include "platform/display.h"
 #include "platform/preferences.h"
 #include "shell/savegame.h"
+#include "shell/settings.h"
 #include "support/game_run.h"
 #include "util/text.h"
 
@@ -80,6 +81,7 @@ class Script {
     frame_ += 4;
     return *this;
   }
+  // The button pressed at `a`, held while the pointer goes to `b`, let go there.
   Script& Drag(Pixel a, Pixel b) {
     Line(frame_, "move", a);
     Line(frame_ + 2, "down");
@@ -114,6 +116,7 @@ struct Stop {
   Layout layout;
   std::string output;
   std::string savegame;
+  std::string settings;  // the settings file's text
 
   Pixel At(const std::string& point) const {
     const auto it = layout.find(point);
@@ -194,6 +197,8 @@ class BookJourney : public ::testing::Test {
     EXPECT_GT(stop.shot.width, 0) << name;
     std::ifstream saved(fs::path(data) / "prefs" / "SaveGame");
     stop.savegame.assign(std::istreambuf_iterator<char>(saved), {});
+    std::ifstream settings(SettingsPath(data));
+    stop.settings.assign(std::istreambuf_iterator<char>(settings), {});
     if (const char* keep = std::getenv("QH_E2E_SHOTS")) {
       std::error_code ec;
       fs::create_directories(keep, ec);
@@ -299,6 +304,42 @@ TEST_F(BookJourney, FromTheClosedBookThroughALevelAndTheJesterBackToTheClosedBoo
   const Stop skipped = RunTo("closed_skipped", s, "--skip-cutscenes");
   EXPECT_EQ(skipped.shot.rgba, end.shot.rgba);
   EXPECT_EQ(skipped.savegame, end.savegame);
+}
+
+TEST_F(BookJourney, TheSettingsPageIsWorkedWithTheMouse) {
+  Script s;
+  s.Wait(150);
+  const Stop closed = RunTo("settings_closed", s);
+  s.Click(closed.At("book.closed")).Wait(150);
+  const Stop title = RunTo("settings_open", s);
+  s.Click(title.At("arrow.right")).Wait(70);
+  const Stop page = RunTo("settings_page", s);
+  ASSERT_TRUE(page.Has("settings.music.silent")) << page.output;
+  EXPECT_EQ(page.settings, "") << "nothing is written before the player changes something";
+  const auto along = [&](const std::string& control, float t) {
+    const Pixel a = page.At(control + ".silent"), b = page.At(control + ".loudest");
+    return Pixel{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+  };
+  // A click on the music's bar a quarter along; the effects slid from half to four fifths on
+  // their words; full screen switched (a new book starts in full screen).
+  const Pixel bar = page.At("settings.music.bar");
+  s.Click({along("settings.music", 0.25f).x, bar.y}).Drag(along("settings.sfx", 0.5f), along("settings.sfx", 0.8f));
+  s.Click(page.At("settings.fullscreen")).Wait(10);
+  const Stop set = RunTo("settings_set", s);
+  std::string error;
+  const std::optional<SettingsData> saved = SettingsFromJson(set.settings, &error);
+  ASSERT_TRUE(saved) << error << "\n" << set.settings;
+  EXPECT_NEAR(saved->musicVolume, 0.25f, 0.03f);
+  EXPECT_NEAR(saved->sfxVolume, 0.8f, 0.03f);
+  EXPECT_FALSE(saved->fullScreen);
+  EXPECT_EQ(saved->language, levels::Language::zh);
+  EXPECT_EQ(set.savegame, page.savegame) << "the erase button was not touched";
+  // The music's bar ends where it was clicked: ink short of there, bare paper (its faint track)
+  // past it, on the row under the words.
+  const Pixel loudest = page.At("settings.music.loudest");
+  const auto inkAt = [&](float t) { return set.InkAround({bar.x + (loudest.x - bar.x) * t, bar.y}, 2); };
+  EXPECT_GT(inkAt(0.12f), 0);
+  EXPECT_EQ(inkAt(0.6f), 0);
 }
 
 }  // namespace

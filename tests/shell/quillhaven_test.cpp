@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/display.h"
@@ -41,12 +44,13 @@ class ControllerTest : public ::testing::Test {
   }
   void TearDown() override { platform::Time::SetFixedStep(false); }
 
-  Quillhaven& StartGame() {
+  Quillhaven& StartGame(std::optional<story::LevelID> startLevel = std::nullopt) {
     QuillhavenOptions o;
     o.dataDir = dataDir;
     o.windowed = true;
     o.windowWidth = 320;
     o.windowHeight = 180;
+    o.startLevel = startLevel;
     game = std::make_unique<Quillhaven>(o);
     game->Start();
     return *game;
@@ -75,6 +79,13 @@ class ControllerTest : public ::testing::Test {
       in.Press(MouseButton::Primary);
     });
     Frame([](platform::InputState& in) { in.Release(MouseButton::Primary); });
+  }
+  // Frames until the book rests open on a page, at most `limit`.
+  void UntilOpenOnPage(int limit = 300) {
+    for (int i = 0; i < limit && !(game->state == GameState::OpenOnPage && !game->IsRunningPageFlippingAnimations() &&
+                                   game->cutscenes->IsDone());
+         ++i)
+      Frame();
   }
   // The middle of the closed book's top.
   util::Vector2 ClosedBookOnScreen() const {
@@ -228,6 +239,89 @@ TEST_F(ControllerTest, ThePointerOnAnOpenPageGivesItsPageCoordinates) {
   }
   platform::Input().MoveTo({5, 5});
   EXPECT_FALSE(g.CollectInput().isMouseOverPage);
+}
+
+TEST_F(ControllerTest, TheLevelLastOpenedIsWhereTheBookOpensNextTime) {
+  // A level of the second chapter: the first chapter's contents may well be where a new book
+  // opens anyway.
+  story::LevelID level = story::LevelID::Invalid;
+  int indexPages = 0;
+  {
+    Quillhaven& g = StartGame();
+    for (const PageSpec& p : g.pages.pages)
+      if (p.kind == PageKind::Index && ++indexPages == 2) level = p.chapter->levels.front().id;
+    game.reset();
+  }
+  ASSERT_NE(level, story::LevelID::Invalid);
+  struct Case {
+    const char* how;
+    bool byOption;  // --level, else a click on its title in the contents
+  };
+  for (const Case c : {Case{"opened at start-up", true}, Case{"opened from its contents", false}}) {
+    SCOPED_TRACE(c.how);
+    fs::remove_all(dataDir);
+    {
+      Quillhaven& g = StartGame(c.byOption ? std::optional(level) : std::nullopt);
+      if (!c.byOption) {
+        Frames(93);
+        ClickAt(ClosedBookOnScreen());
+        UntilOpenOnPage();
+        g.GoToPage(g.pages.FindIndexPageForLevel(level), false);
+        UntilOpenOnPage();
+        g.GoToPageForLevel(level);  // what a click on the level's title does
+        UntilOpenOnPage();
+      }
+      Frames(3);
+      ASSERT_TRUE(g.pages.IsCurrentPageALevel());
+      EXPECT_EQ(g.savegame.lastLevelId, level);
+      game.reset();  // waits for the progress to be written
+    }
+    std::ifstream saved(dataDir / "prefs" / "SaveGame");
+    const std::string document(std::istreambuf_iterator<char>(saved), {});
+    EXPECT_NE(document.find("last_level:" + util::EnumName(level) + "\n"), std::string::npos) << document;
+    // The next opening of the book shows that level's contents.
+    Quillhaven& again = StartGame();
+    Frames(93);
+    ClickAt(ClosedBookOnScreen());
+    const int contents = again.pages.FindIndexPageForLevel(level);
+    EXPECT_NE(contents, again.pages.defaultStartingPageIndex);
+    EXPECT_EQ(again.pages.currentPageIndex, contents);
+    game.reset();
+  }
+}
+
+TEST_F(ControllerTest, AJumpOfSevenPagesTurnsFiveSingleLeavesAndALastOneOfTwo) {
+  Quillhaven& g = StartGame();
+  Frames(93);
+  ClickAt(ClosedBookOnScreen());
+  UntilOpenOnPage();
+  const int from = g.pages.currentPageIndex;
+  std::vector<std::pair<int, bool>> shown;  // each page the flip made, and whether it is the player's
+  const auto refresh = g.flipper->onPageChanged;
+  g.flipper->onPageChanged = [&] {
+    shown.emplace_back(g.pages.currentPageIndex, g.pages.currentPageIsWherePlayerIsAt);
+    refresh();
+  };
+  LogCapture log;
+  g.GoToPage(from + 7, false);
+  int mostLeaves = 0;
+  for (int i = 0; i < 200 && (g.IsRunningPageFlippingAnimations() || shown.empty()); ++i) {
+    Frame();
+    mostLeaves = std::max(mostLeaves, g.flipper->flippingPagesCount);
+    // Leaves of one direction: a turn back waits for them.
+    if (g.IsRunningPageFlippingAnimations()) {
+      EXPECT_FALSE(g.CanFlipLeft());
+    }
+  }
+  const std::vector<std::pair<int, bool>> want = {{from + 1, false}, {from + 2, false}, {from + 3, false},
+                                                  {from + 4, false}, {from + 5, false}, {from + 7, true}};
+  EXPECT_EQ(shown, want);
+  EXPECT_GT(mostLeaves, 1);  // the riffled leaves are in the air together
+  EXPECT_EQ(g.flipper->flippingPagesCount, 0);
+  EXPECT_TRUE(g.CanFlipLeft());
+  EXPECT_EQ(g.pages.currentPageIndex, from + 7);
+  const auto told = log.Texts(LogLevel::Message);
+  EXPECT_EQ(std::count(told.begin(), told.end(), "advertising: OpenGameUI"), 1);
 }
 
 TEST_F(ControllerTest, CopyAndPasteNeedControl) {
