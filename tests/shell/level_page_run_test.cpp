@@ -440,11 +440,12 @@ TEST_F(LevelPageRun, ADropIsHeardThroughTheAudioDevice) {
   while (quiet < loudness.size() && loudness[quiet] > 30) ++quiet;
   const std::size_t drop = loud(quiet);
   ASSERT_LT(drop, loudness.size()) << "the drop was not heard";
-  // The recording's clock keeps to the frames' only roughly on a busy machine (its writer is a
-  // thread of its own), so the drop's sound is placed loosely: well after the pick's, by about
-  // the time between the two.
+  // The recording's clock keeps to the frames' only on an idle machine: its writer is a thread
+  // of its own that sleeps a buffer's length after each write, so on a loaded one the recording
+  // falls behind (1.5 s heard for 8 s of frames was seen). The drop is therefore placed loosely:
+  // a clear half second after the pick, and never later than the frames put it.
   const double heardApart = static_cast<double>(drop - pick) / 100;
-  EXPECT_GT(heardApart, 0.6 * apart);
+  EXPECT_GT(heardApart, 0.5);
   EXPECT_LT(heardApart, apart + 0.3);
   // And it is a real sound, not a click: most of the next fifth of a second is loud.
   int loudWindows = 0;
