@@ -43,6 +43,15 @@ DebugPage::DebugPage(DebugPageHost& host, SceneObject& root, const std::vector<l
   }
 }
 
+std::vector<PagePoint> DebugPage::Points() const {
+  std::vector<PagePoint> out;
+  for (const LevelEntry& e : levelEntries_) {
+    const util::Rect& r = e.interactiveBounds;
+    if (!e.locked) out.push_back({"debug." + util::EnumName(e.levelId), {r.x + r.width / 2, r.y + r.height / 2, 0}});
+  }
+  return out;
+}
+
 void DebugPage::Update(const QuillhavenInput& input, float) {
   if (!input.isMouseOverPage) return;
   const util::Vector2 p{input.mouse2d.x, input.mouse2d.y};

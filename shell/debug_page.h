@@ -36,6 +36,8 @@ class DebugPage : public Page {
   PageKind Kind() const override { return PageKind::Debug; }
   void Update(const QuillhavenInput& input, float dt) override;
   const std::vector<LevelEntry>& Entries() const { return levelEntries_; }
+  // "debug.{level}" at the middle of each level's line.
+  std::vector<PagePoint> Points() const override;
 
  private:
   DebugPageHost& host_;

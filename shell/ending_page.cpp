@@ -71,6 +71,11 @@ void DemoEndingPage::PlaceParade() {
   if (scrollingCharacters_->sprite) scrollingCharacters_->sprite->material.SetFloat("_ParadeTimer", paradeTimer_);
 }
 
+std::vector<PagePoint> DemoEndingPage::Points() const {
+  if (!wishlistButton_) return {};
+  return {{"wishlist", {wishlistRect_.x + wishlistRect_.width / 2, wishlistRect_.y + wishlistRect_.height / 2, 0}}};
+}
+
 void DemoEndingPage::Update(const QuillhavenInput& input, float dt) {
   if (host_.State() != GameState::OpenOnPage) return;
   PlaceParade();

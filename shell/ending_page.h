@@ -36,6 +36,8 @@ class DemoEndingPage : public Page {
 
   float ParadeTimer() const { return paradeTimer_; }
   bool ShowsStoreButton() const { return wishlistButton_ != nullptr; }
+  // "wishlist" at the middle of the store's sign, while the book has a store link.
+  std::vector<PagePoint> Points() const override;
 
  private:
   void PlaceParade();

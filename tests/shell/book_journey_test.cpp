@@ -16,7 +16,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "shell/savegame.h"
 #include "shell/settings.h"
 #include "support/game_run.h"
+#include "support/page_script.h"
 #include "util/text.h"
 
 namespace qh::shell {
@@ -33,24 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using qh::testing::GameRun;
-
-struct Pixel {
-  float x = 0, y = 0;
-};
-using Layout = std::map<std::string, Pixel>;
-
-Layout ReadLayout(const std::string& file) {
-  Layout out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string name;
-    Pixel p;
-    if (words >> name >> p.x >> p.y) out[name] = p;
-  }
-  return out;
-}
+using qh::testing::PageLayout;
+using qh::testing::PageScript;
+using qh::testing::Pixel;
 
 // The winning rows of the table: level -> goal -> arrangement ("secret:" goals left out).
 std::map<std::string, std::map<std::string, std::string>> WinningMainGoals() {
@@ -66,67 +51,16 @@ std::map<std::string, std::map<std::string, std::string>> WinningMainGoals() {
   return rows;
 }
 
-// The script of one hand on the mouse, growing stop by stop.
-class Script {
- public:
-  int Frame() const { return frame_; }
-  Script& Wait(int frames) {
-    frame_ += frames;
-    return *this;
-  }
-  Script& Click(Pixel p) {
-    Line(frame_, "move", p);
-    Line(frame_ + 2, "down");
-    Line(frame_ + 3, "up");
-    frame_ += 4;
-    return *this;
-  }
-  // The button pressed at `a`, held while the pointer goes to `b`, let go there.
-  Script& Drag(Pixel a, Pixel b) {
-    Line(frame_, "move", a);
-    Line(frame_ + 2, "down");
-    for (int k = 1; k <= 4; ++k) {
-      const float t = static_cast<float>(k) / 4;
-      Line(frame_ + 2 + k, "move", Pixel{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-    }
-    Line(frame_ + 8, "up");
-    frame_ += 14;
-    return *this;
-  }
-  Script& Key(const std::string& key) {
-    text_ << frame_ << " key " << key << "\n";
-    frame_ += 1;
-    return *this;
-  }
-  std::string Text() const { return text_.str(); }
-
- private:
-  void Line(int frame, const char* verb, std::optional<Pixel> p = std::nullopt) {
-    text_ << frame << " " << verb;
-    if (p) text_ << " " << p->x << " " << p->y;
-    text_ << "\n";
-  }
-  std::ostringstream text_;
-  int frame_ = 0;
-};
-
 struct Stop {
   std::string name;
   platform::Image shot;
-  Layout layout;
+  PageLayout layout;
   std::string output;
   std::string savegame;
   std::string settings;  // the settings file's text
 
-  Pixel At(const std::string& point) const {
-    const auto it = layout.find(point);
-    if (it == layout.end()) {
-      ADD_FAILURE() << "at " << name << " the game reported no point " << point;
-      return {};
-    }
-    return it->second;
-  }
-  bool Has(const std::string& point) const { return layout.count(point) > 0; }
+  Pixel At(const std::string& point) const { return layout.At(point); }
+  bool Has(const std::string& point) const { return layout.Has(point); }
   // Pixels of ink in the box of +-r around p: dark strokes, or the red ink of a check mark.
   int InkAround(Pixel p, int r) const {
     int n = 0;
@@ -177,7 +111,7 @@ class BookJourney : public ::testing::Test {
   }
 
   // The script up to its current frame, in a fresh copy of the seeded data folder.
-  Stop RunTo(const std::string& name, const Script& script, const std::string& extra = "") {
+  Stop RunTo(const std::string& name, const PageScript& script, const std::string& extra = "") {
     const std::string data = runner_.Temp("data_" + name);
     fs::remove_all(data);
     fs::copy(seed_, data, fs::copy_options::recursive);
@@ -192,7 +126,7 @@ class BookJourney : public ::testing::Test {
                                     data);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     stop.output = run.output;
-    stop.layout = ReadLayout(layout);
+    stop.layout = PageLayout::Read(layout);
     stop.shot = platform::ReadPNGFile(shot).value_or(platform::Image{});
     EXPECT_GT(stop.shot.width, 0) << name;
     std::ifstream saved(fs::path(data) / "prefs" / "SaveGame");
@@ -207,9 +141,20 @@ class BookJourney : public ::testing::Test {
     return stop;
   }
 
+  // The closed book clicked open and its first leaf turned: the settings page. `tag` names the
+  // runs of the way there.
+  Stop OpenOnSettings(PageScript& script, const std::string& tag) {
+    script.Wait(150);
+    const Stop closed = RunTo(tag + "closed", script);
+    script.Click(closed.At("book.closed")).Wait(150);
+    const Stop title = RunTo(tag + "open", script);
+    script.Click(title.At("arrow.right")).Wait(70);
+    return RunTo(tag + "settings", script);
+  }
+
   // The drags that lay the arrangement out on the level's page: each frame's setting from the
   // toolbox unless the frame already shows it, then each character onto its anchor.
-  static void Lay(Script& script, const Stop& page, const std::string& arrangement, const std::string& start) {
+  static void Lay(PageScript& script, const Stop& page, const std::string& arrangement, const std::string& start) {
     const story::StoryConfig want = story::StoryConfig::FromText(arrangement);
     const story::StoryConfig have = story::StoryConfig::FromText(start);
     for (std::size_t f = 0; f < want.settings.size(); ++f) {
@@ -230,14 +175,9 @@ class BookJourney : public ::testing::Test {
 };
 
 TEST_F(BookJourney, FromTheClosedBookThroughALevelAndTheJesterBackToTheClosedBook) {
-  Script s;
-  s.Wait(150);
-  const Stop closed = RunTo("closed", s);
-  s.Click(closed.At("book.closed")).Wait(150);
-  const Stop title = RunTo("open", s);
+  PageScript s;
   // The settings page, then the first chapter's contents.
-  s.Click(title.At("arrow.right")).Wait(70);
-  const Stop settings = RunTo("settings", s);
+  const Stop settings = OpenOnSettings(s, "");
   s.Click(settings.At("arrow.right")).Wait(70);
   const Stop index = RunTo("index", s);
   const std::string first = kFirstLevel;
@@ -247,7 +187,7 @@ TEST_F(BookJourney, FromTheClosedBookThroughALevelAndTheJesterBackToTheClosedBoo
   const int emptyBox = index.InkAround(index.At("check." + first), kMark);
   const int checked = index.InkAround(index.At("check." + second), kMark);
   EXPECT_LT(emptyBox * 3, checked * 2) << emptyBox << " vs " << checked;
-  for (const auto& point : index.layout) EXPECT_FALSE(point.first.starts_with("jester.")) << "the secrets are not on";
+  for (const auto& point : index.layout.points) EXPECT_FALSE(point.first.starts_with("jester.")) << "the secrets are not on";
 
   // Into the level through the zoom, and its story laid out by hand.
   s.Click(index.At("level." + first)).Wait(150);
@@ -285,7 +225,7 @@ TEST_F(BookJourney, FromTheClosedBookThroughALevelAndTheJesterBackToTheClosedBoo
   s.Click(laid.At("arrow.left")).Wait(90);
   const Stop jesters = RunTo("index_jesters", s);
   int boxes = 0;
-  for (const auto& [name, at] : jesters.layout)
+  for (const auto& [name, at] : jesters.layout.points)
     if (name.starts_with("jester.")) {
       ++boxes;
       // Where the box is drawn now, the contents before had bare paper.
@@ -307,13 +247,8 @@ TEST_F(BookJourney, FromTheClosedBookThroughALevelAndTheJesterBackToTheClosedBoo
 }
 
 TEST_F(BookJourney, TheSettingsPageIsWorkedWithTheMouse) {
-  Script s;
-  s.Wait(150);
-  const Stop closed = RunTo("settings_closed", s);
-  s.Click(closed.At("book.closed")).Wait(150);
-  const Stop title = RunTo("settings_open", s);
-  s.Click(title.At("arrow.right")).Wait(70);
-  const Stop page = RunTo("settings_page", s);
+  PageScript s;
+  const Stop page = OpenOnSettings(s, "worked_");
   ASSERT_TRUE(page.Has("settings.music.silent")) << page.output;
   EXPECT_EQ(page.settings, "") << "nothing is written before the player changes something";
   const auto along = [&](const std::string& control, float t) {
@@ -340,6 +275,24 @@ TEST_F(BookJourney, TheSettingsPageIsWorkedWithTheMouse) {
   const auto inkAt = [&](float t) { return set.InkAround({bar.x + (loudest.x - bar.x) * t, bar.y}, 2); };
   EXPECT_GT(inkAt(0.12f), 0);
   EXPECT_EQ(inkAt(0.6f), 0);
+}
+
+TEST_F(BookJourney, TheDevelopersListOpensAnyLevelWithAClick) {
+  PageScript s;
+  s.Wait(150);
+  const Stop closed = RunTo("debug_closed", s);
+  s.Click(closed.At("book.closed")).Wait(150);
+  RunTo("debug_open", s);
+  s.Key("F2").Wait(90);
+  const Stop list = RunTo("debug_list", s);
+  EXPECT_EQ(list.layout.Kind(), "Debug") << list.output;
+  // A level of the last chapter, far from where the book was.
+  ASSERT_TRUE(list.Has("debug.Genesis")) << list.output;
+  s.Click(list.At("debug.Genesis")).Wait(150);
+  const Stop level = RunTo("debug_level", s);
+  EXPECT_EQ(level.layout.Kind(), "Level");
+  EXPECT_TRUE(level.Has("frame0"));
+  EXPECT_NE(level.savegame.find("last_level:Genesis\n"), std::string::npos) << level.savegame;
 }
 
 }  // namespace
