@@ -49,6 +49,7 @@ struct Session {
   int measureFrom;
   bool realTime = false;  // measured time instead of --fixed-step (the idle session)
   std::vector<std::string> extra;
+  bool drops = false;  // also says what the frames of the drops cost
 };
 
 // The closed book is clicked at its middle once it has arrived; the open book turns its page
@@ -99,9 +100,14 @@ std::vector<Session> Sessions(const std::string& levelArguments) {
       {"page flip", std::string(kOpen) + "280 move 1030 484\n281 down\n282 up\n", 400, 281, false, {}},
       {"still book, real time", "", 360, 180, true, {}},
   };
-  if (!levelArguments.empty())
-    s.push_back({"busy level page", levelArguments, kFirstDrop + kDrops * kFramesPerDrop + 30, kFirstDrop, false,
-                 {"--level", kBusyLevel, "--arrangement", kBusyArrangement}});
+  if (!levelArguments.empty()) {
+    const int frames = kFirstDrop + kDrops * kFramesPerDrop + 30;
+    s.push_back({"busy level page", levelArguments, frames, kFirstDrop, false,
+                 {"--level", kBusyLevel, "--arrangement", kBusyArrangement}, true});
+    // The same, with the developer's solution finder trying its 500 arrangements every frame.
+    s.push_back({"busy page + finder", levelArguments, frames, kFirstDrop, false,
+                 {"--level", kBusyLevel, "--arrangement", kBusyArrangement, "--find-solutions"}, true});
+  }
   return s;
 }
 
@@ -295,6 +301,15 @@ int main(int argc, char** argv) {
                 work.empty() ? 0 : *std::max_element(work.begin(), work.end()),
                 total > 0 ? 1000.0 * static_cast<double>(work.size()) / total : 0, drawn,
                 static_cast<double>(r.peakKB) / 1024.0);
+    if (session.drops) {
+      // The frame a character is let go in: the story is told anew and the frames rebuilt.
+      std::vector<double> drops;
+      for (const FrameLine& f : r.frames)
+        if (f.frame >= kFirstDrop && f.frame < kFirstDrop + kDrops * kFramesPerDrop && (f.frame - kFirstDrop) % kFramesPerDrop == 6)
+          drops.push_back(static_cast<double>(f.workMicros) / 1000.0);
+      std::printf("%-24s %7zu %7.2f %7.2f %7.2f %7.2f\n", "  frames of the drops", drops.size(), Percentile(drops, 0.5),
+                  Percentile(drops, 0.95), Percentile(drops, 0.99), drops.empty() ? 0 : *std::max_element(drops.begin(), drops.end()));
+    }
     if (session.realTime) {
       const FrameLine& a = r.frames[static_cast<std::size_t>(session.measureFrom)];
       const FrameLine& b = r.frames.back();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <cstring>
 
 #include "platform/soft_raster.h"
@@ -291,6 +292,58 @@ std::size_t CommonPrefix(const std::vector<Camera3D::Tri>& a, const std::vector<
   return n;
 }
 
+// The same triangle in the same place, though its picture may have been drawn anew.
+bool SamePlace(const Camera3D::Tri& a, const Camera3D::Tri& b) {
+  if (a.textureId != b.textureId) return false;
+  for (int k = 0; k < 3; ++k) {
+    const Vertex &p = a.v[k], &q = b.v[k];
+    if (!(p.position == q.position) || !(p.uv == q.uv) || !(p.color == q.color)) return false;
+  }
+  return true;
+}
+
+// The whole pixels a triangle may paint, with one more all round.
+SoftRaster::Clip TriBounds(const Camera3D::Tri& t) {
+  float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
+  for (const Vertex& v : t.v) {
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+  }
+  auto down = [](float v) { return static_cast<int>(std::max(-1e8f, std::floor(v))) - 1; };
+  auto up = [](float v) { return static_cast<int>(std::min(1e8f, std::ceil(v))) + 1; };
+  return {down(x0), down(y0), up(x1), up(y1)};
+}
+
+SoftRaster::Clip Intersection(const SoftRaster::Clip& a, const SoftRaster::Clip& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// Where a triangle shows the texels `changed` of its picture (tw x th texels): the rectangle
+// taken through the triangle's own mapping from texels to pixels, inside its bounds.
+SoftRaster::Clip Showing(const Camera3D::Tri& t, const Rect& changed, float tw, float th) {
+  const SoftRaster::Clip bounds = TriBounds(t);
+  const Vertex &p0 = t.v[0], &p1 = t.v[1], &p2 = t.v[2];
+  const float u0 = p0.uv.x * tw, v0 = p0.uv.y * th, du1 = p1.uv.x * tw - u0, dv1 = p1.uv.y * th - v0,
+              du2 = p2.uv.x * tw - u0, dv2 = p2.uv.y * th - v0;
+  const float det = du1 * dv2 - du2 * dv1;
+  if (!(std::fabs(det) > 1e-6f)) return bounds;
+  const float dx1 = p1.position.x - p0.position.x, dx2 = p2.position.x - p0.position.x;
+  const float dy1 = p1.position.y - p0.position.y, dy2 = p2.position.y - p0.position.y;
+  const float ax = (dx1 * dv2 - dx2 * dv1) / det, bx = (du1 * dx2 - du2 * dx1) / det;
+  const float ay = (dy1 * dv2 - dy2 * dv1) / det, by = (du1 * dy2 - du2 * dy1) / det;
+  // A texel more all round: the corners are cut to whole texels when painted.
+  const float us[2] = {changed.x - 1, changed.xMax() + 1}, vs[2] = {changed.y - 1, changed.yMax() + 1};
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (float u : us)
+    for (float v : vs) {
+      const float x = p0.position.x + ax * (u - u0) + bx * (v - v0), y = p0.position.y + ay * (u - u0) + by * (v - v0);
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  const SoftRaster::Clip image{static_cast<int>(std::floor(std::max(-1e8f, x0))) - 1, static_cast<int>(std::floor(std::max(-1e8f, y0))) - 1,
+                               static_cast<int>(std::ceil(std::min(1e8f, x1))) + 1, static_cast<int>(std::ceil(std::min(1e8f, y1))) + 1};
+  return Intersection(image, bounds);
+}
+
 SoftRaster::Corner CornerOf(const Vertex& v) {
   return {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a};
 }
@@ -383,10 +436,70 @@ void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue,
   flush();
 }
 
-void Camera3D::Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from,
-                     std::size_t to) const {
+bool Camera3D::ChangedParts(const std::vector<Tri>& tris, int width, int height, std::vector<SoftRaster::Clip>& parts) const {
+  const std::vector<Tri>& before = software_.previous;
+  if (tris.size() != before.size()) return false;
+  const SoftRaster::Clip screen{0, 0, width, height};
+  auto join = [](SoftRaster::Clip& into, const SoftRaster::Clip& c) {
+    if (c.x1 <= c.x0 || c.y1 <= c.y0) return;
+    into = into.x1 <= into.x0 ? c : SoftRaster::Clip{std::min(into.x0, c.x0), std::min(into.y0, c.y0), std::max(into.x1, c.x1), std::max(into.y1, c.y1)};
+  };
+  // What moved, as one rectangle; and per picture drawn anew, where it shows each of its changes.
+  SoftRaster::Clip moved{};
+  struct Picture {
+    std::optional<std::vector<Rect>> changed;
+    SoftRaster::Clip whole{};              // where it shows, when what changed is not known
+    std::vector<SoftRaster::Clip> showing;  // where it shows each changed rectangle
+  };
+  std::map<std::uint64_t, Picture> pictures;
+  for (std::size_t i = 0; i < tris.size(); ++i) {
+    const Tri &now = tris[i], &then = before[i];
+    if (SameLook(now, then)) continue;
+    if (!SamePlace(now, then)) {
+      join(moved, TriBounds(now));
+      join(moved, TriBounds(then));
+      continue;
+    }
+    auto [it, added] = pictures.try_emplace(now.textureId);
+    Picture& p = it->second;
+    if (added) {
+      if (now.texture && now.textureRevision == now.texture->Revision()) p.changed = Display::ChangedSince(*now.texture, then.textureRevision);
+      if (p.changed) p.showing.resize(p.changed->size());
+    }
+    if (!p.changed) {
+      join(p.whole, TriBounds(now));
+      continue;
+    }
+    const float tw = static_cast<float>(now.texture->Width()), th = static_cast<float>(now.texture->Height());
+    float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+    for (const Vertex& v : now.v) u0 = std::min(u0, v.uv.x * tw), u1 = std::max(u1, v.uv.x * tw), v0 = std::min(v0, v.uv.y * th), v1 = std::max(v1, v.uv.y * th);
+    for (std::size_t k = 0; k < p.changed->size(); ++k) {
+      const Rect& r = (*p.changed)[k];
+      // Only a triangle showing some texel of it.
+      if (r.x > u1 + 1 || r.xMax() < u0 - 1 || r.y > v1 + 1 || r.yMax() < v0 - 1) continue;
+      join(p.showing[k], Showing(now, r, tw, th));
+    }
+  }
+  parts.push_back(moved);
+  for (const auto& [id, p] : pictures) {
+    parts.push_back(p.whole);
+    parts.insert(parts.end(), p.showing.begin(), p.showing.end());
+  }
+  for (auto& p : parts) p = Intersection(p, screen);
+  SoftRaster::Join(parts);
+  long long area = 0;
+  for (const auto& p : parts) area += static_cast<long long>(p.x1 - p.x0) * (p.y1 - p.y0);
+  return area * 10 <= static_cast<long long>(width) * height * 6;
+}
+
+void Camera3D::Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from, std::size_t to,
+                     const SoftRaster::Clip* clip) const {
   for (std::size_t i = from; i < to; ++i) {
     const Tri& t = tris[i];
+    if (clip) {
+      const SoftRaster::Clip b = Intersection(TriBounds(t), *clip);
+      if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+    }
     PixelView view;
     if (t.texture) {
       view = Display::PixelsOf(*t.texture);
@@ -394,7 +507,7 @@ void Camera3D::Paint(const SoftRaster::Target& target, const std::vector<Tri>& t
     }
     const SoftRaster::Picture picture{view.pixels, view.width, view.height, view.pitch, view.opaque};
     SoftRaster::DrawTriangle(target, t.texture ? &picture : nullptr, CornerOf(t.v[0]), CornerOf(t.v[1]),
-                             CornerOf(t.v[2]));
+                             CornerOf(t.v[2]), clip);
   }
 }
 
@@ -448,13 +561,32 @@ void Camera3D::RenderInSoftware(const SceneObject& root, int sw, int sh, const R
       from = same;
       base = f.cache.data();
     }
+    // The canvas shows the last frame: when only some parts of it change (a page drawn anew
+    // where its figures move), those parts alone are painted again, from what lies still.
+    std::vector<SoftRaster::Clip> parts;
+    const bool partly = f.shown && ChangedParts(tris, sw, sh, parts);
     int pitch = 0;
     if (std::uint32_t* pixels = Display::BeginCanvas(f.canvas, &pitch)) {
-      for (int y = 0; y < sh; ++y)
-        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch, base + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw),
-                    static_cast<std::size_t>(sw) * 4);
-      Paint({pixels, sw, sh, pitch}, tris, from, tris.size());
-      Display::EndCanvas(f.canvas);
+      auto restore = [&](const SoftRaster::Clip& p) {
+        for (int y = p.y0; y < p.y1; ++y)
+          std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch + p.x0,
+                      base + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(p.x0),
+                      static_cast<std::size_t>(p.x1 - p.x0) * 4);
+      };
+      if (partly) {
+        std::vector<Rect> changed;
+        for (const SoftRaster::Clip& p : parts) {
+          restore(p);
+          Paint({pixels, sw, sh, pitch}, tris, from, tris.size(), &p);
+          changed.push_back({static_cast<float>(p.x0), static_cast<float>(p.y0), static_cast<float>(p.x1 - p.x0),
+                             static_cast<float>(p.y1 - p.y0)});
+        }
+        Display::EndCanvas(f.canvas, changed);
+      } else {
+        restore({0, 0, sw, sh});
+        Paint({pixels, sw, sh, pitch}, tris, from, tris.size());
+        Display::EndCanvas(f.canvas);
+      }
       f.shown = true;
     }
     f.previous = tris;

@@ -112,7 +112,12 @@ class Camera3D {
   void DrawMeshes(const SceneObject& root, const Rect& viewport, int minQueue, int maxQueue) const;
   void RenderInSoftware(const SceneObject& root, int width, int height, const Rect& viewport,
                         const std::vector<float>& key) const;
-  void Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from, std::size_t to) const;
+  // Paints tris[from, to), inside `clip` when given.
+  void Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from, std::size_t to,
+             const SoftRaster::Clip* clip = nullptr) const;
+  // The parts of the window where `tris` paint other pixels than the last frame's did; false
+  // when painting all of it is as good.
+  bool ChangedParts(const std::vector<Tri>& tris, int width, int height, std::vector<SoftRaster::Clip>& parts) const;
   Vector2 letterbox_{0, 0};
   float fitAspect_ = 0;
   mutable BackgroundCache background_;

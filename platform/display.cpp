@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/soft_raster.h"
 
 namespace qh::platform {
 
@@ -68,11 +70,39 @@ struct Recording {
 };
 
 // What a target (a render texture or the window) last showed.
+// What one drawing of a target changed: some rectangles of it, or all of it.
+struct Change {
+  std::uint64_t revision = 0;  // the revision it made
+  bool whole = true;
+  std::vector<SDL_Rect> rects;
+};
+
 struct TargetHistory {
   Recording last;
   bool opaque = false;  // the last drawing started with an opaque clear, so every pixel is opaque
   bool valid = false;   // false: the pixels are not known to be `last`'s
   std::uint64_t revision = 0;
+  std::vector<Change> changes;  // what the last few drawings changed, oldest first
+
+  // A new revision, changing `rects` (all of it when `whole`).
+  void Changed(bool whole, std::vector<SDL_Rect> rects) {
+    ++revision;
+    constexpr std::size_t kKept = 6;
+    if (changes.size() >= kKept) changes.erase(changes.begin());
+    changes.push_back({revision, whole, std::move(rects)});
+  }
+  // The rectangles changed since revision `since`; false when that is not known.
+  bool ChangedSince(std::uint64_t since, std::vector<SDL_Rect>& out) const {
+    if (since > revision) return false;
+    std::uint64_t next = since + 1;
+    for (const Change& c : changes) {
+      if (c.revision < next) continue;
+      if (c.revision != next || c.whole) return false;
+      out.insert(out.end(), c.rects.begin(), c.rects.end());
+      ++next;
+    }
+    return next == revision + 1;
+  }
 };
 
 struct DisplayState {
@@ -346,39 +376,282 @@ void ForgetSizedPictures() {
   }
 }
 
-void Execute(const Recording& r, const Texture& target) {
+// ---- Redrawing only what changed ----
+//
+// A drawing that starts with a clear and differs from the target's last one in a few of its
+// calls changes only the pixels those calls touch (the old ones and the new ones): the rest of
+// the target keeps its pixels, and the drawing is carried out again inside the changed parts
+// alone. The pairs of equal calls are found as in a text comparison, so a sprite shown or
+// hidden between others does not count its neighbours changed.
+
+using Box = SoftRaster::Clip;
+
+bool Empty(const Box& b) { return b.x1 <= b.x0 || b.y1 <= b.y0; }
+Box Intersection(const Box& a, const Box& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+SDL_Rect ToSDL(const Box& b) { return {b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0)}; }
+Box FromSDL(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+// The whole pixels a float rectangle can reach, one more all round for the renderer's rounding.
+Box Around(float x0, float y0, float x1, float y1) {
+  auto down = [](float v) { return static_cast<int>(std::max(-1e8f, std::floor(v))) - 1; };
+  auto up = [](float v) { return static_cast<int>(std::min(1e8f, std::ceil(v))) + 1; };
+  return {down(std::min(x0, x1)), down(std::min(y0, y1)), up(std::max(x0, x1)), up(std::max(y0, y1))};
+}
+
+// One drawing call as the comparison sees it.
+struct Item {
+  std::size_t command = 0;
+  Box box;                // the pixels it may change (inside its clip and the target)
+  Box clip;               // the clip it is drawn in (the whole target when none)
+  bool exact = true;      // drawn clipped it gives every pixel inside the clip what it gives whole
+  std::uint64_t hash = 0;
+  const Texture::Impl* texture = nullptr;
+};
+
+std::uint64_t Mix(std::uint64_t h, const void* bytes, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// The drawing calls of a recording (not its clips: each call carries the clip it is drawn in).
+std::vector<Item> Items(const Recording& r, int width, int height) {
+  std::vector<Item> items;
+  items.reserve(r.commands.size());
+  const Box whole{0, 0, width, height};
+  Box clip = whole;
+  std::size_t nextTexture = 0;
+  for (std::size_t i = 0; i < r.commands.size(); ++i) {
+    const Command& c = r.commands[i];
+    // An empty clip turns clipping off, as the renderer takes it.
+    if (c.kind == Command::Kind::Clip && c.clip.w > 0 && c.clip.h > 0) {
+      clip = Intersection(FromSDL(c.clip), whole);
+      continue;
+    }
+    if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) {
+      clip = whole;
+      continue;
+    }
+    Item item;
+    item.command = i;
+    item.clip = clip;
+    if (c.texture != 0) {
+      while (nextTexture < r.textures.size() && r.textures[nextTexture].impl_->id != c.texture) ++nextTexture;
+      if (nextTexture < r.textures.size()) item.texture = r.textures[nextTexture].impl_.get();
+    }
+    Box box = whole;
+    switch (c.kind) {
+      case Command::Kind::Clear: break;
+      case Command::Kind::Fill:
+      case Command::Kind::Copy:
+      case Command::Kind::Picture: box = Around(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h); break;
+      case Command::Kind::Geometry: {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (std::uint32_t v = 0; v < c.vertexCount; ++v) {
+          const SDL_FPoint& p = r.vertices[c.firstVertex + v].position;
+          x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        box = c.vertexCount > 0 ? Around(x0, y0, x1, y1) : Box{};
+        // The renderer may take a pair of triangles for a scaled copy, and a scaled copy
+        // clipped samples its picture from another start.
+        item.exact = false;
+        break;
+      }
+      case Command::Kind::Clip:
+      case Command::Kind::NoClip: break;
+    }
+    // A scaled copy, the same.
+    if (c.kind == Command::Kind::Copy && item.texture &&
+        (std::fabs(c.rect.w - static_cast<float>(item.texture->width)) > 1e-3f ||
+         std::fabs(c.rect.h - static_cast<float>(item.texture->height)) > 1e-3f))
+      item.exact = false;
+    item.box = c.kind == Command::Kind::Clear ? whole : Intersection(box, clip);
+    // The content of its picture is left out: a picture drawn anew is compared by what changed in it.
+    std::uint64_t h = 1469598103934665603ull;
+    h = Mix(h, &c.kind, sizeof c.kind);
+    h = Mix(h, &c.blend, sizeof c.blend);
+    h = Mix(h, &c.color, sizeof c.color);
+    h = Mix(h, &c.texture, sizeof c.texture);
+    h = Mix(h, &c.rect, sizeof c.rect);
+    h = Mix(h, &c.source, sizeof c.source);
+    h = Mix(h, &item.clip, sizeof item.clip);
+    if (c.vertexCount > 0) h = Mix(h, r.vertices.data() + c.firstVertex, c.vertexCount * sizeof(SDL_Vertex));
+    if (c.indexCount > 0) h = Mix(h, r.indices.data() + c.firstIndex, c.indexCount * sizeof(int));
+    item.hash = h;
+    items.push_back(item);
+  }
+  return items;
+}
+
+bool SameCall(const Recording& ra, const Item& a, const Recording& rb, const Item& b) {
+  if (a.hash != b.hash) return false;
+  const Command &x = ra.commands[a.command], &y = rb.commands[b.command];
+  auto same = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+  if (x.kind != y.kind || x.blend != y.blend || !same(x.color, y.color) || x.texture != y.texture ||
+      std::memcmp(&x.rect, &y.rect, sizeof x.rect) != 0 || std::memcmp(&x.source, &y.source, sizeof x.source) != 0 ||
+      std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0 || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
+    return false;
+  return (x.vertexCount == 0 ||
+          std::memcmp(ra.vertices.data() + x.firstVertex, rb.vertices.data() + y.firstVertex, x.vertexCount * sizeof(SDL_Vertex)) == 0) &&
+         (x.indexCount == 0 ||
+          std::memcmp(ra.indices.data() + x.firstIndex, rb.indices.data() + y.firstIndex, x.indexCount * sizeof(int)) == 0);
+}
+
+// The pairs (i, j) of equal calls, in order, the most there are; false when more than `limit`
+// calls differ (then a comparison costs more than the drawing it would save).
+bool Pairs(int n, int m, const std::function<bool(int, int)>& equal, int limit, std::vector<std::pair<int, int>>& pairs) {
+  limit = std::min(limit, n + m);
+  const int offset = limit + 1;
+  std::vector<int> v(static_cast<std::size_t>(2 * limit + 3), 0);
+  std::vector<std::vector<int>> trace;
+  auto at = [&](std::vector<int>& w, int k) -> int& { return w[static_cast<std::size_t>(k + offset)]; };
+  for (int d = 0; d <= limit; ++d) {
+    trace.push_back(v);
+    for (int k = -d; k <= d; k += 2) {
+      int x = (k == -d || (k != d && at(v, k - 1) < at(v, k + 1))) ? at(v, k + 1) : at(v, k - 1) + 1;
+      int y = x - k;
+      while (x < n && y < m && equal(x, y)) ++x, ++y;
+      at(v, k) = x;
+      if (x < n || y < m) continue;
+      // Back from the end along the path found.
+      for (int e = d; e >= 0; --e) {
+        std::vector<int>& w = trace[static_cast<std::size_t>(e)];
+        const int kk = x - y;
+        const int prevK = (kk == -e || (kk != e && at(w, kk - 1) < at(w, kk + 1))) ? kk + 1 : kk - 1;
+        const int prevX = e == 0 ? 0 : at(w, prevK), prevY = e == 0 ? 0 : prevX - prevK;
+        while (x > prevX && y > prevY) pairs.emplace_back(--x, --y);
+        x = prevX, y = prevY;
+      }
+      std::reverse(pairs.begin(), pairs.end());
+      return true;
+    }
+  }
+  return false;
+}
+
+long long Area(const Box& b) { return Empty(b) ? 0 : static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0); }
+Box Union(const Box& a, const Box& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The parts of a width x height target where `now` draws other pixels than `before` did; false
+// when redrawing all of it is as good. `boxes` gets each command's box (empty for clips).
+bool ChangedParts(const Recording& before, const Recording& now, int width, int height, std::vector<Box>& parts,
+                  std::vector<Box>& boxes) {
+  if (!before.StartsClean() || !now.StartsClean() || width <= 0 || height <= 0) return false;
+  const std::vector<Item> a = Items(before, width, height), b = Items(now, width, height);
+  std::vector<std::pair<int, int>> pairs;
+  constexpr int kMostDifferences = 400;
+  if (!Pairs(static_cast<int>(a.size()), static_cast<int>(b.size()),
+             [&](int i, int j) { return SameCall(before, a[static_cast<std::size_t>(i)], now, b[static_cast<std::size_t>(j)]); },
+             kMostDifferences, pairs))
+    return false;
+  std::vector<bool> pairedA(a.size()), pairedB(b.size());
+  const Box whole{0, 0, width, height};
+  for (const auto& [i, j] : pairs) {
+    pairedA[static_cast<std::size_t>(i)] = pairedB[static_cast<std::size_t>(j)] = true;
+    const Item &x = a[static_cast<std::size_t>(i)], &y = b[static_cast<std::size_t>(j)];
+    const Command &cx = before.commands[x.command], &cy = now.commands[y.command];
+    if (cx.revision == cy.revision) continue;
+    // The same picture drawn the same way, changed since: where it changed, if its copy is
+    // not scaled and the picture knows.
+    const bool plainPicture = cy.kind == Command::Kind::Picture && cy.color.r == 255 && cy.color.g == 255 &&
+                              cy.color.b == 255 && cy.color.a == 255 &&
+                              cy.source.w == static_cast<float>(static_cast<int>(cy.rect.w)) &&
+                              cy.source.h == static_cast<float>(static_cast<int>(cy.rect.h));
+    std::vector<SDL_Rect> changed;
+    const bool known = y.texture && y.exact && (cy.kind == Command::Kind::Copy || plainPicture) &&
+                       cy.revision == y.texture->history.revision && y.texture->history.ChangedSince(cx.revision, changed);
+    if (!known) {
+      parts.push_back(y.box);
+      continue;
+    }
+    // Texels to target pixels: the copy moves them by where it puts the picture's origin.
+    const float sx = plainPicture ? std::round(cy.source.x) : 0, sy = plainPicture ? std::round(cy.source.y) : 0;
+    for (const SDL_Rect& t : changed) {
+      const float x0 = cy.rect.x + static_cast<float>(t.x) - sx, y0 = cy.rect.y + static_cast<float>(t.y) - sy;
+      parts.push_back(Intersection(Around(x0, y0, x0 + static_cast<float>(t.w), y0 + static_cast<float>(t.h)), y.box));
+    }
+  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!pairedA[i]) parts.push_back(a[i].box);
+  for (std::size_t j = 0; j < b.size(); ++j)
+    if (!pairedB[j]) parts.push_back(b[j].box);
+  for (Box& p : parts) p = Intersection(p, whole);
+  SoftRaster::Join(parts);
+  // A call that would not draw the same clipped is drawn whole: its part grows round it.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (Box& p : parts)
+      for (const Item& item : b)
+        if (!item.exact && !Empty(Intersection(p, item.box)) && !(Area(Intersection(p, item.box)) == Area(item.box))) {
+          p = Union(p, item.box);
+          grew = true;
+        }
+    if (grew) SoftRaster::Join(parts);
+  }
+  long long area = 0;
+  for (const Box& p : parts) area += Area(p);
+  if (area * 10 > Area(whole) * 7) return false;
+  boxes.assign(now.commands.size(), Box{});
+  for (const Item& item : b) boxes[item.command] = item.box;
+  return true;
+}
+
+// Carries out a recording, all of it, or (with `part`) only inside that rectangle, where it
+// gives the same pixels; `boxes` say which commands reach where.
+void Execute(const Recording& r, const Texture& target, const Box* part = nullptr, const std::vector<Box>* boxes = nullptr) {
   DisplayState& s = State();
   SDL_Renderer* renderer = s.renderer;
   SDL_Texture* const out = target ? Raw(target) : nullptr;
   SDL_SetRenderTarget(renderer, out);
-  SDL_RenderSetClipRect(renderer, nullptr);
-  const SDL_Rect* clip = nullptr;
+  const SDL_Rect partRect = part ? ToSDL(*part) : SDL_Rect{};
+  SDL_RenderSetClipRect(renderer, part ? &partRect : nullptr);
+  // The clip in force: the command's own, inside the part.
+  SDL_Rect clipRect{};
+  const SDL_Rect* clip = part ? &partRect : nullptr;
+  bool nothing = false;  // the clip in force leaves no pixel
   std::size_t nextTexture = 0;
-  for (const Command& c : r.commands) {
+  for (std::size_t i = 0; i < r.commands.size(); ++i) {
+    const Command& c = r.commands[i];
+    if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) {
+      if (c.kind == Command::Kind::Clip && (!part || (c.clip.w > 0 && c.clip.h > 0))) {
+        clipRect = part ? ToSDL(Intersection(FromSDL(c.clip), *part)) : c.clip;
+        clip = &clipRect;
+      } else {
+        clip = part ? &partRect : nullptr;
+      }
+      nothing = part && (clip->w <= 0 || clip->h <= 0);
+      if (!nothing) SDL_RenderSetClipRect(renderer, clip);
+      continue;
+    }
     SDL_Texture* t = nullptr;
     if (c.texture != 0) {
       // Textures are kept in the order their commands were recorded.
       while (nextTexture < r.textures.size() && r.textures[nextTexture].impl_->id != c.texture) ++nextTexture;
       if (nextTexture < r.textures.size()) t = Raw(r.textures[nextTexture]);
-      if (t) SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(c.blend));
     }
+    if (part && (nothing || Empty(Intersection((*boxes)[i], *part)))) continue;
+    if (t) SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(c.blend));
     switch (c.kind) {
       case Command::Kind::Clear:
         SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderClear(renderer);
+        if (part) {
+          // A clear ignores the clip: the part alone is set to the colour, as a clear sets it.
+          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer, &partRect);
+          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        } else {
+          SDL_RenderClear(renderer);
+        }
         break;
       case Command::Kind::Fill:
         SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(renderer, &c.rect);
         break;
       case Command::Kind::Clip:
-        clip = &c.clip;
-        SDL_RenderSetClipRect(renderer, clip);
-        break;
-      case Command::Kind::NoClip:
-        clip = nullptr;
-        SDL_RenderSetClipRect(renderer, nullptr);
-        break;
+      case Command::Kind::NoClip: break;
       case Command::Kind::Picture: {
         if (!t) break;
         // Whole pixels as the renderer's own copies take them: origin and size cut down.
@@ -421,6 +694,9 @@ void Execute(const Recording& r, const Texture& target) {
   SDL_SetRenderTarget(renderer, nullptr);
 }
 
+int OutputWidth();
+int OutputHeight();
+
 // Carries out (or drops, when it would repeat what the target shows) one recording.
 // `force`: the target's pixels are needed as recorded (they may have been lost).
 bool Finish(Recording& r, const Texture& target, TargetHistory& history, bool force) {
@@ -432,9 +708,21 @@ bool Finish(Recording& r, const Texture& target, TargetHistory& history, bool fo
     r.Clear();
     return false;
   }
-  Execute(r, target);
+  // In software the pixels stay as drawn, so only what changed needs drawing again (an
+  // accelerated renderer's window may hold anything after it showed a frame).
+  std::vector<Box> parts, boxes;
+  const int width = target ? target.Width() : OutputWidth(), height = target ? target.Height() : OutputHeight();
+  const bool partly = !force && history.valid && s_softwareSprites && ChangedParts(history.last, r, width, height, parts, boxes);
+  if (partly) {
+    for (const Box& part : parts) Execute(r, target, &part, &boxes);
+    ++s.stats.partly;
+  } else {
+    Execute(r, target);
+  }
   ++s.stats.drawn;
-  ++history.revision;
+  std::vector<SDL_Rect> changed;
+  for (const Box& p : parts) changed.push_back(ToSDL(p));
+  history.Changed(!partly, std::move(changed));
   history.valid = r.StartsClean();
   history.opaque = history.valid && r.commands.front().color.a == 255;
   std::swap(history.last, r);
@@ -616,9 +904,22 @@ PixelView PixelsOf(const Texture& texture) {
   if (impl.target && s.recordingTexture == texture) FinishTexture();
   if (impl.pixelsRevision != impl.history.revision || impl.pixels.empty()) {
     const std::size_t n = static_cast<std::size_t>(impl.width) * static_cast<std::size_t>(impl.height);
+    std::vector<SDL_Rect> changed;
+    const bool some = impl.target && impl.pixels.size() == n && impl.history.ChangedSince(impl.pixelsRevision, changed);
     impl.pixels.resize(n);
     bool ok = false;
-    if (impl.target) {
+    if (some) {
+      // Only where it changed since it was last read.
+      SDL_SetRenderTarget(s.renderer, raw);
+      ok = true;
+      const Box whole{0, 0, impl.width, impl.height};
+      for (const SDL_Rect& c : changed) {
+        const SDL_Rect r = ToSDL(Intersection(FromSDL(c), whole));
+        if (r.w <= 0 || r.h <= 0) continue;
+        std::uint32_t* at = impl.pixels.data() + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(impl.width) + static_cast<std::size_t>(r.x);
+        ok = ok && SDL_RenderReadPixels(s.renderer, &r, SDL_PIXELFORMAT_ARGB8888, at, impl.width * 4) == 0;
+      }
+    } else if (impl.target) {
       SDL_SetRenderTarget(s.renderer, raw);
       ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, impl.pixels.data(), impl.width * 4) == 0;
     } else {
@@ -662,7 +963,27 @@ void EndCanvas(const Texture& canvas) {
   if (!raw || !canvas.impl_->canvas) return;
   SDL_UnlockTexture(raw);
   // Drawings that show it must be carried out again.
-  ++canvas.impl_->history.revision;
+  canvas.impl_->history.Changed(true, {});
+}
+
+void EndCanvas(const Texture& canvas, std::span<const Rect> changed) {
+  SDL_Texture* raw = Raw(canvas);
+  if (!raw || !canvas.impl_->canvas) return;
+  SDL_UnlockTexture(raw);
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : changed) rects.push_back(ToSDL(Around(r.x, r.y, r.xMax(), r.yMax())));
+  canvas.impl_->history.Changed(false, std::move(rects));
+}
+
+std::optional<std::vector<Rect>> ChangedSince(const Texture& texture, std::uint64_t revision) {
+  if (!texture.impl_) return std::nullopt;
+  if (State().recordingTexture == texture) FinishTexture();
+  std::vector<SDL_Rect> rects;
+  if (!texture.impl_->history.ChangedSince(revision, rects)) return std::nullopt;
+  std::vector<Rect> out;
+  for (const SDL_Rect& r : rects)
+    out.push_back({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)});
+  return out;
 }
 
 int WindowWidth() { return State().renderer ? Scaled(OutputWidth()) : 0; }

@@ -136,7 +136,12 @@ PixelView PixelsOf(const Texture& texture);
 // Lets the caller write a canvas texture's pixels (window format, 0x..RRGGBB), then draws it
 // like any texture. Null when it is not a canvas.
 std::uint32_t* BeginCanvas(const Texture& canvas, int* pitch);
-void EndCanvas(const Texture& canvas);  // false and a logged error when no window opens
+void EndCanvas(const Texture& canvas);
+// The same, when only these rectangles of it (pixels) changed.
+void EndCanvas(const Texture& canvas, std::span<const Rect> changed);
+// The rectangles of a render texture or canvas (its pixels) that changed since it had this
+// Revision(); nullopt when that is not known (then any pixel may have).
+std::optional<std::vector<Rect>> ChangedSince(const Texture& texture, std::uint64_t revision);
 void Close();
 bool IsOpen();
 
@@ -191,6 +196,7 @@ std::string RendererName();
 // Counts since the display opened: recordings carried out and dropped as repeats, frames shown.
 struct DrawStats {
   int drawn = 0;
+  int partly = 0;  // of those, drawn again only where they changed
   int skipped = 0;
   int presented = 0;
 };

@@ -238,4 +238,38 @@ void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0
   }
 }
 
+namespace {
+bool Empty(const Clip& c) { return c.x1 <= c.x0 || c.y1 <= c.y0; }
+long long Area(const Clip& c) { return Empty(c) ? 0 : static_cast<long long>(c.x1 - c.x0) * (c.y1 - c.y0); }
+Clip Union(const Clip& a, const Clip& b) { return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)}; }
+}  // namespace
+
+void Join(std::vector<Clip>& clips) {
+  clips.erase(std::remove_if(clips.begin(), clips.end(), Empty), clips.end());
+  constexpr std::size_t kMostParts = 32;
+  auto all = [&] {
+    Clip u = clips.front();
+    for (const Clip& c : clips) u = Union(u, c);
+    clips = {u};
+  };
+  // So many that joining them costs more than it saves.
+  if (clips.size() > 8 * kMostParts) return all();
+  constexpr long long kPartCost = 48 * 48;  // what a part costs for being one, in pixels
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+      for (std::size_t j = i + 1; j < clips.size();) {
+        const Clip u = Union(clips[i], clips[j]);
+        if (Area(u) <= Area(clips[i]) + Area(clips[j]) + kPartCost) {
+          clips[i] = u;
+          clips.erase(clips.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        } else {
+          ++j;
+        }
+      }
+  }
+  if (clips.size() > kMostParts) all();
+}
+
 }  // namespace qh::platform::SoftRaster

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace qh::platform::SoftRaster {
 
@@ -40,5 +41,10 @@ struct Clip {
 // `clip` (when given) it draws exactly the pixels it draws without, and none outside.
 void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0, const Corner& c1, const Corner& c2,
                   const Clip* clip = nullptr);
+
+// Joins rectangles that overlap or lie so close that one round both costs about what the two
+// cost apart (each part repainted goes over every triangle that crosses it), and drops empty
+// ones; past a few dozen they become one.
+void Join(std::vector<Clip>& clips);
 
 }  // namespace qh::platform::SoftRaster

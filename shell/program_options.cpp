@@ -30,6 +30,8 @@ const char* ProgramUsage() {
          "                       frames, anchors, grips and tools (and, while they show, its pointing\n"
          "                       hints, message and dossier); titles, check marks and jester boxes\n"
          "                       of the contents; the jester; the arrows; the bookmark\n"
+         "  --find-solutions     (developers) search the --level's arrangements at random for its\n"
+         "                       goals while its page is open, 500 a frame, logging each goal found\n"
          "  --help               show this\n"
          "keys: Escape back from a level to its index page, R erase the progress (kept aside),\n"
          "      F2 the developer's list of every level, Ctrl+C / Ctrl+V copy and paste a level's story,\n"
@@ -54,6 +56,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
       o.fixedStep = true;
     } else if (a == "--skip-cutscenes") {
       o.skipCutscenes = true;
+    } else if (a == "--find-solutions") {
+      o.findSolutions = true;
     } else if (a == "--data-dir" || a == "--screenshot" || a == "--input-script" || a == "--frames" || a == "--size" ||
                a == "--renderer" || a == "--frame-report"||
                a == "--level" || a == "--arrangement" || a == "--layout-out") {

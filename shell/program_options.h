@@ -42,6 +42,7 @@ struct ProgramOptions {
   std::string level;        // a LevelID member name; empty: the book opens as usual
   std::string arrangement;  // as given; read by ReadStartPage
   std::string layoutOut;
+  bool findSolutions = false;  // the developer's solution finder runs on the --level page
   bool help = false;
 };
 

@@ -7,8 +7,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "levels/campaign.h"
+#include "levels/solution_finder.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/display.h"
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillhaven: %s\n", error.c_str());
     return 2;
   }
+  if (options->findSolutions && start->level == story::LevelID::Invalid) {
+    std::fprintf(stderr, "quillhaven: --find-solutions needs --level\n");
+    return 2;
+  }
   std::optional<platform::InputScript> script;
   if (!options->inputScript.empty()) {
     script = platform::InputScript::Load(options->inputScript);
@@ -100,6 +107,12 @@ int main(int argc, char** argv) {
   {
     shell::Quillhaven game(gameOptions);
     game.Start();
+    // The developer's search runs in the page's frames, so what it costs a frame is measured
+    // with the rest of the frame's work.
+    levels::SolutionFinder finder;
+    finder.log = [](std::string_view line) { platform::LogMessage("solution finder: " + std::string(line)); };
+    if (options->findSolutions)
+      if (const levels::LevelSpec* spec = levels::Campaign::Find(start->level)) finder.Start(*spec, true);
 
     double previous = Application::WallSeconds();
     double next = previous;
@@ -116,6 +129,16 @@ int main(int argc, char** argv) {
       if (script) script->Apply(frame, input);
 
       shell::RunEngineFrame(game);
+      if (finder.running && game.pages.IsCurrentPageALevel()) {
+        const std::size_t known = finder.Found().size();
+        finder.Step();
+        for (std::size_t i = known; i < finder.Found().size(); ++i) {
+          const levels::FoundGoal& f = finder.Found()[i];
+          story::StoryConfig config = f.config;
+          platform::LogMessage("solution finder: " + f.goalId + " at attempt " + std::to_string(f.attempt + 1) + ": " +
+                               config.ToText());
+        }
+      }
 
       const bool last = (options->frames > 0 && frame + 1 >= options->frames) || input.Snapshot().quitRequested ||
                         Application::IsQuitting();

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -221,6 +222,96 @@ TEST_F(DisplayTest, UprightPicturesDrawnLargerMirroredTintedAndClipped) {
       EXPECT_EQ(at(15, 7), 0xFFFFFFu);  // the small one's white corner
       EXPECT_EQ(at(12, 4), 0x0000FFu);
     }
+  }
+}
+
+// A drawing that changes in places is drawn again only there: the pixels must be those of the
+// whole drawing, whatever changed (moved, added between others, gone, retinted, reordered,
+// clipped, turned, or a page shown on it drawn anew in a corner).
+TEST_F(DisplayTest, ADrawingChangedInPlacesGetsThePixelsOfAWholeRedraw) {
+  std::vector<std::uint32_t> rgba(16);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = (i % 5 == 0 ? 0x60000000u : 0xFF000000u) | static_cast<std::uint32_t>(i * 0x0F2D4Bu & 0xFFFFFFu);
+  const Texture picture = Texture::FromPixels(4, 4, rgba, "patch");
+  Texture page = Texture::CreateTarget(12, 10, TextureFormat::ARGB32, "page");
+  struct Scene {
+    Vector2 at{4, 3};         // the first picture's top-left corner
+    bool between = false;     // one more picture between the first and the last
+    bool first = true;        // the first picture is drawn at all
+    Color tint{1, 1, 1, 1};   // the last picture's
+    bool swapped = false;     // the two overlapping squares change order
+    float clipRight = 30;     // the clip round the picture in the middle
+    float turn = 0.3f;        // the turned picture's angle
+    Color corner{0, 0, 1, 1}; // the page's top-left corner
+  };
+  auto drawPage = [&](const Scene& sc) {
+    Display::SetTarget(page);
+    Display::Clear({0.9f, 0.85f, 0.7f, 1});
+    Display::FillRect({0, 0, 4, 3}, sc.corner);
+    Display::FillRect({6, 5, 5, 4}, {0.2f, 0.5f, 0.1f, 0.6f});
+    Display::SetTarget({});
+  };
+  auto draw = [&](const Texture& target, const Scene& sc) {
+    Display::SetTarget(target);
+    Display::Clear({1, 1, 1, 1});
+    auto square = [&](float x, float y, float size, Color tint) {
+      Display::DrawQuad(picture, {}, {Vector2{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, tint);
+    };
+    if (sc.first) square(sc.at.x, sc.at.y, 8, {1, 1, 1, 1});
+    if (sc.between) square(9, 5, 4, {1, 1, 1, 1});
+    Display::FillRect({sc.swapped ? 30.0f : 26.0f, 2, 6, 6}, {0.8f, 0.1f, 0.1f, 0.7f});
+    Display::FillRect({sc.swapped ? 26.0f : 30.0f, 4, 6, 6}, {0.1f, 0.1f, 0.8f, 0.7f});
+    Display::SetClipRect(Rect{20, 12, sc.clipRight - 20, 10});
+    square(18, 12, 12, {1, 1, 1, 1});
+    Display::SetClipRect(std::nullopt);
+    // A picture turned about its middle, and a see-through fan of colours (not upright copies).
+    const float c = std::cos(sc.turn) * 5, s = std::sin(sc.turn) * 5;
+    const Vertex turned[4] = {{{40 - c + s, 20 - s - c}, {1, 1, 1, 1}, {0, 0}},
+                              {{40 + c + s, 20 + s - c}, {1, 1, 1, 1}, {1, 0}},
+                              {{40 + c - s, 20 + s + c}, {1, 1, 1, 1}, {1, 1}},
+                              {{40 - c - s, 20 - s + c}, {1, 1, 1, 1}, {0, 1}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    Display::DrawGeometry(&picture, turned, kQuad);
+    const Vertex fan[3] = {{{2, 30}, {1, 0, 0, 0.8f}, {}}, {{14, 22}, {0, 1, 0, 0.2f}, {}}, {{12, 31}, {0, 0, 1, 1}, {}}};
+    static constexpr int kFan[3] = {0, 1, 2};
+    Display::DrawGeometry(nullptr, fan, kFan);
+    Display::DrawTexture(page, {34, 1, 12, 10});
+    square(sc.at.x + 2, 20, 6, sc.tint);
+    Display::SetTarget({});
+    return target.ReadPixels();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    bool partly;  // drawn again only in part
+  };
+  const Case cases[] = {
+      {"the same once more", [](Scene&) {}, false},
+      {"a picture moves", [](Scene& sc) { sc.at = {5, 4}; }, true},
+      {"one more between two others", [](Scene& sc) { sc.between = true; }, true},
+      {"the first one goes", [](Scene& sc) { sc.first = false; }, true},
+      {"a tint changes", [](Scene& sc) { sc.tint = {1, 0.3f, 0.3f, 0.5f}; }, true},
+      {"two overlapping swap places", [](Scene& sc) { sc.swapped = true; }, true},
+      {"the clip narrows", [](Scene& sc) { sc.clipRight = 24; }, true},
+      {"the turned one turns", [](Scene& sc) { sc.turn = 0.9f; }, true},
+      {"the page changes in a corner", [](Scene& sc) { sc.corner = {1, 0, 0, 1}; }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Texture target = Texture::CreateTarget(48, 32, TextureFormat::ARGB32, "drawing");
+    Scene scene;
+    drawPage(scene);
+    draw(target, scene);
+    k.change(scene);
+    drawPage(scene);
+    const int partlyBefore = Display::Stats().partly;
+    const auto again = draw(target, scene);
+    // The page counts too when it changed in part.
+    EXPECT_EQ(Display::Stats().partly - partlyBefore > 0, k.partly);
+    const auto whole = draw(Texture::CreateTarget(48, 32, TextureFormat::ARGB32, "fresh"), scene);
+    ASSERT_EQ(again.size(), whole.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) wrong += again[i] != whole[i];
+    EXPECT_EQ(wrong, 0);
   }
 }
 

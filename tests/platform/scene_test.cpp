@@ -402,6 +402,65 @@ TEST_F(RenderTest, Camera3DShowsEveryChangeWhateverItKeptPainted) {
   }
 }
 
+// A page shown on a turned board, drawn anew in one corner, is painted again only where the
+// board shows that corner: the frame must be what a camera painting all of it shows.
+TEST_F(RenderTest, Camera3DRepaintsWhereItsPageChangedWithThePixelsOfAWholePaint) {
+  Stage3D stage;
+  Texture page = Texture::CreateTarget(16, 16, TextureFormat::ARGB32, "page");
+  SceneObject& board = stage.root.AddChild("board");
+  board.localEulerAngles = {25, 35, 10};
+  MeshRenderer& m = board.AddMesh();
+  // Four quads, so the corner changed lies on some triangles and not on others.
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 2; ++i)
+      m.vertices.push_back({{-1.5f + 1.5f * static_cast<float>(i), 1.5f - 1.5f * static_cast<float>(j), 0},
+                            {0.5f * static_cast<float>(i), 0.5f * static_cast<float>(j)}});
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const int a = j * 3 + i;
+      m.triangles.insert(m.triangles.end(), {a, a + 3, a + 4, a, a + 4, a + 1});
+    }
+  m.doubleSided = true;
+  m.texture = page;
+  // A see-through veil over part of it, painted after.
+  SceneObject& veil = stage.root.AddChild("veil");
+  veil.localPosition = {0.4f, -0.2f, -1};
+  MeshRenderer& v = veil.AddMesh();
+  v.vertices = {{{-1, -1, 0}, {0, 1}, {0, 0, 0.4f, 0.5f}}, {{1, -1, 0}, {1, 1}, {0.9f, 0, 0, 0.5f}}, {{0, 1, 0}, {0, 0}, {0, 1, 0, 0.3f}}};
+  v.triangles = {0, 1, 2};
+  v.doubleSided = true;
+  v.renderQueue = 1;
+  auto drawPage = [&](Color corner) {
+    Display::SetTarget(page);
+    Display::Clear({0.9f, 0.85f, 0.7f, 1});
+    Display::FillRect({1, 1, 4, 3}, corner);
+    Display::FillRect({9, 8, 5, 6}, {0.2f, 0.5f, 0.1f, 1});
+    Display::SetTarget({});
+  };
+  auto frame = [&](const Camera3D& cam, const Texture& screen) {
+    Display::SetTarget(screen);
+    cam.Render(stage.root);
+    Display::SetTarget({});
+    return screen.ReadPixels();
+  };
+  drawPage({0, 0, 1, 1});
+  frame(stage.cam, stage.screen);
+  const int partlyBefore = Display::Stats().partly;
+  drawPage({1, 0, 0, 1});
+  const auto again = frame(stage.cam, stage.screen);
+  // The screen shows the camera's picture: it too is drawn again only where that changed.
+  EXPECT_EQ(Display::Stats().partly - partlyBefore, 2) << "the page and the screen";
+  Camera3D fresh;  // paints everything: it kept nothing painted
+  fresh.object = stage.cam.object;
+  fresh.fieldOfView = stage.cam.fieldOfView;
+  const auto whole = frame(fresh, Texture::CreateTarget(32, 32, TextureFormat::ARGB32, "fresh"));
+  ASSERT_EQ(again.size(), whole.size());
+  int wrong = 0, red = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) wrong += again[i] != whole[i], red += (whole[i] & 0xFFFFFFu) == 0x0000FFu;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(red, 0) << "the changed corner shows";
+}
+
 // A camera fitted to 16:9 shows at least what a 16:9 screen shows, whatever the window's shape:
 // narrower ones see more above and below, wider ones more at the sides, none gets bars.
 TEST(Camera3DFit, EveryWindowShapeShowsTheWholeWidthOfA16By9Picture) {

@@ -259,6 +259,7 @@ TEST_F(LevelPageRun, StartOptionsAreCheckedBeforeTheBookOpens) {
       {"--arrangement 'Envy:Marriage' --level Demo_FirstLove", "--arrangement is for Envy, not for --level Demo_FirstLove"},
       {"--arrangement 'Solitude,Marriage'", "--arrangement needs --level or a 'LEVEL:' prefix"},
       {"--level Demo_FirstLove --arrangement 'Solitude,Marriage|Romeo,x,0'", "--arrangement: "},
+      {"--find-solutions", "--find-solutions needs --level"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -299,6 +300,20 @@ double DifferenceAround(const platform::Image& a, const platform::Image& b, Pixe
       n += 3;
     }
   return n ? sum / n : 0;
+}
+
+// The developer's solution finder searches the open page's level in the page's frames and
+// tells each goal it reaches with an arrangement that reaches it.
+TEST_F(LevelPageRun, TheSolutionFinderSearchesTheOpenLevelAndTellsWhatItFinds) {
+  const GameRun run = Run("--level Demo_FirstLove --find-solutions --frames 4", Temp("data"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::size_t found = run.output.find("solution finder: main at attempt ");
+  ASSERT_NE(found, std::string::npos) << run.output;
+  // The arrangement told reaches the goal when the page is opened with it.
+  const std::size_t colon = run.output.find(": ", found + 20), end = run.output.find('\n', found);
+  const std::string arrangement = run.output.substr(colon + 2, end - colon - 2);
+  const GameRun check = Run("--level Demo_FirstLove --frames 3 --arrangement '" + arrangement + "'", Temp("data2"));
+  EXPECT_NE(check.output.find("Demo_FirstLove: goals reached: main"), std::string::npos) << check.output;
 }
 
 TEST_F(LevelPageRun, TheFirstPagePointsAtTheSlotsUntilTheyAreFilled) {
