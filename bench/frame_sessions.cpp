@@ -4,6 +4,10 @@
 // of a book lying still in real time.
 //
 //   frame_sessions [--game PATH] [--size WxH] [--renderer software|auto] [--only NAME] [--keep DIR]
+//                  [--paint-threads N]
+//
+// --paint-threads sets how many threads paint the 3D frame (QH_PAINT_THREADS; 1 is one thread;
+// by default the game takes up to eight).
 //
 // Every session is a run of the game program itself (--fixed-step, the software renderer
 // unless told otherwise) with its own input script and its own data folder; the game writes a
@@ -38,6 +42,7 @@ struct Options {
   std::string renderer = "software";
   std::string only;
   std::string keep;  // where the scripts, reports and last pictures stay; empty: a temporary folder
+  std::string paintThreads;  // empty: as many as the game takes
 };
 
 // A scripted session. Script lines use the 1280x720 window's pixels; they are scaled to the
@@ -222,6 +227,9 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.only = value();
     } else if (a == "--keep") {
       o.keep = value();
+    } else if (a == "--paint-threads") {
+      o.paintThreads = value();
+      if (o.paintThreads.empty()) return std::nullopt;
     } else {
       return std::nullopt;
     }
@@ -258,17 +266,19 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: frame_sessions [--game PATH] [--size WxH] [--renderer software|auto] [--only NAME] "
-                 "[--keep DIR]\n");
+                 "[--keep DIR] [--paint-threads N]\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
   setenv("SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy", 1);
   // The offscreen driver would otherwise load the graphics library for a software-drawn window.
   if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  if (!options->paintThreads.empty()) setenv("QH_PAINT_THREADS", options->paintThreads.c_str(), 1);
 
   const fs::path root = options->keep.empty() ? fs::temp_directory_path() / ("frame_sessions." + std::to_string(getpid()))
                                               : fs::path(options->keep);
-  std::printf("frame sessions: %dx%d, %s renderer, %s\n", options->width, options->height, options->renderer.c_str(),
+  std::printf("frame sessions: %dx%d, %s renderer, %s threads painting, %s\n", options->width, options->height,
+              options->renderer.c_str(), options->paintThreads.empty() ? "default" : options->paintThreads.c_str(),
               options->game.c_str());
   std::printf("%-24s %7s %7s %7s %7s %7s %8s %7s %9s\n", "session", "frames", "p50 ms", "p95 ms", "p99 ms", "max ms",
               "fps", "drawn", "peak MB");

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <limits>
 #include <map>
 #include <cstring>
@@ -351,22 +356,29 @@ SoftRaster::Corner CornerOf(const Vertex& v) {
 }  // namespace
 
 std::vector<Camera3D::Tri> Camera3D::Triangles(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue) const {
+  std::vector<Tri> tris;
+  Triangles(root, vp, minQueue, maxQueue, tris);
+  return tris;
+}
+
+void Camera3D::Triangles(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue, std::vector<Tri>& tris) const {
+  tris.clear();
   const Mat4 view = ViewMatrix();
   const float tanHalf = std::tan(FieldOfViewFor(vp) * kDegToRad / 2);
   const float sx = 1 / (tanHalf * (vp.width / vp.height)), sy = 1 / tanHalf;
-  std::vector<Tri> tris;
   int seq = 0;
+  struct P {
+    Vector2 screen;
+    float w;
+    bool ok;
+  };
+  std::vector<P> projected;
   root.VisitActive([&](const SceneObject& o) {
     if (!o.mesh || !o.mesh->enabled || o.mesh->triangles.size() < 3) return;
     if (o.mesh->renderQueue < minQueue || o.mesh->renderQueue > maxQueue) return;
     const MeshRenderer& m = *o.mesh;
     const Mat4 modelView = view * o.WorldMatrix();
-    struct P {
-      Vector2 screen;
-      float w;
-      bool ok;
-    };
-    std::vector<P> projected(m.vertices.size());
+    projected.resize(m.vertices.size());
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
       const Vector3 c = modelView.MultiplyPoint(m.vertices[i].position);
       const bool ok = c.z > nearClip && c.z < farClip;
@@ -406,11 +418,12 @@ std::vector<Camera3D::Tri> Camera3D::Triangles(const SceneObject& root, const Re
       tris.push_back(tri);
     }
   });
-  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
+  // The sequence number breaks every tie, so this is the order a stable sort gives, without
+  // the stable sort's buffer allocated anew each frame.
+  std::sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
   });
-  return tris;
 }
 
 void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue, int maxQueue) const {
@@ -492,22 +505,147 @@ bool Camera3D::ChangedParts(const std::vector<Tri>& tris, int width, int height,
   return area * 10 <= static_cast<long long>(width) * height * 6;
 }
 
+namespace {
+
+// Threads that paint rows of a frame: parts that share no pixel are painted at the same time,
+// each getting the pixels it gets painted alone. QH_PAINT_THREADS sets how many paint
+// (1: the calling thread alone).
+class Painters {
+ public:
+  static Painters& Shared() {
+    static Painters painters;
+    return painters;
+  }
+  int Count() const { return static_cast<int>(threads_.size()) + 1; }
+  // job(0) ... job(jobs - 1), on every painter; returns when all are done.
+  void Run(int jobs, const std::function<void(int)>& job) {
+    if (jobs <= 1 || threads_.empty()) {
+      for (int i = 0; i < jobs; ++i) job(i);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      jobs_ = jobs;
+      next_ = done_ = 0;
+      ++round_;
+    }
+    wake_.notify_all();
+    Work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return done_ == jobs_; });
+    job_ = nullptr;
+  }
+  ~Painters() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  Painters() {
+    int n = static_cast<int>(std::thread::hardware_concurrency());
+    if (const char* asked = std::getenv("QH_PAINT_THREADS")) n = std::atoi(asked);
+    // More than a few mostly wait for memory.
+    n = std::clamp(n, 1, 8);
+    for (int i = 1; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+  }
+  void Loop() {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+      if (stop_) return;
+      seen = round_;
+      lock.unlock();
+      Work();
+      lock.lock();
+    }
+  }
+  void Work() {
+    for (;;) {
+      int i = 0;
+      const std::function<void(int)>* job = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!job_ || next_ >= jobs_) return;
+        i = next_++;
+        job = job_;
+      }
+      (*job)(i);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (++done_ == jobs_) finished_.notify_all();
+    }
+  }
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  const std::function<void(int)>* job_ = nullptr;
+  int jobs_ = 0, next_ = 0, done_ = 0;
+  std::uint64_t round_ = 0;
+  bool stop_ = false;
+};
+
+}  // namespace
+
 void Camera3D::Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from, std::size_t to,
-                     const SoftRaster::Clip* clip) const {
+                     const std::vector<SoftRaster::Clip>& regions, const std::uint32_t* restoreFrom) const {
+  // The pictures' pixels are read here: the display is not for other threads.
+  struct Look {
+    bool drawn = false;
+    SoftRaster::Picture picture;
+  };
+  std::vector<Look> looks(to > from ? to - from : 0);
   for (std::size_t i = from; i < to; ++i) {
     const Tri& t = tris[i];
-    if (clip) {
-      const SoftRaster::Clip b = Intersection(TriBounds(t), *clip);
+    Look& look = looks[i - from];
+    if (!t.texture) {
+      look.drawn = true;
+      continue;
+    }
+    const PixelView view = Display::PixelsOf(*t.texture);
+    if (!view) continue;
+    look = {true, {view.pixels, view.width, view.height, view.pitch, view.opaque}};
+  }
+  // Each region in slices of rows, about as many as there are painters to share them.
+  std::vector<SoftRaster::Clip> slices;
+  const int painters = Painters::Shared().Count();
+  long long total = 0;
+  for (const SoftRaster::Clip& r : regions) {
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+    constexpr long long kSlicePixels = 16384;
+    const long long area = static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    total += area;
+    const int n = static_cast<int>(std::clamp<long long>(area / kSlicePixels, 1, std::min(2 * painters, r.y1 - r.y0)));
+    for (int k = 0; k < n; ++k) slices.push_back({r.x0, r.y0 + (r.y1 - r.y0) * k / n, r.x1, r.y0 + (r.y1 - r.y0) * (k + 1) / n});
+  }
+  const auto paint = [&](int s) {
+    const SoftRaster::Clip& clip = slices[static_cast<std::size_t>(s)];
+    if (restoreFrom)
+      for (int y = clip.y0; y < clip.y1; ++y)
+        std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0,
+                    restoreFrom + static_cast<std::ptrdiff_t>(y) * target.width + clip.x0,
+                    static_cast<std::size_t>(clip.x1 - clip.x0) * 4);
+    for (std::size_t i = from; i < to; ++i) {
+      const Look& look = looks[i - from];
+      if (!look.drawn) continue;
+      const Tri& t = tris[i];
+      const SoftRaster::Clip b = Intersection(TriBounds(t), clip);
       if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+      SoftRaster::DrawTriangle(target, t.texture ? &look.picture : nullptr, CornerOf(t.v[0]), CornerOf(t.v[1]),
+                               CornerOf(t.v[2]), &clip);
     }
-    PixelView view;
-    if (t.texture) {
-      view = Display::PixelsOf(*t.texture);
-      if (!view) continue;
-    }
-    const SoftRaster::Picture picture{view.pixels, view.width, view.height, view.pitch, view.opaque};
-    SoftRaster::DrawTriangle(target, t.texture ? &picture : nullptr, CornerOf(t.v[0]), CornerOf(t.v[1]),
-                             CornerOf(t.v[2]), clip);
+  };
+  // A few small parts cost less than waking the painters, and on a busy machine a painter may
+  // wait its turn for longer than the parts take.
+  constexpr long long kSharedPixels = 200000;
+  if (total < kSharedPixels) {
+    for (int s = 0; s < static_cast<int>(slices.size()); ++s) paint(s);
+  } else {
+    Painters::Shared().Run(static_cast<int>(slices.size()), paint);
   }
 }
 
@@ -532,14 +670,16 @@ void Camera3D::RenderInSoftware(const SceneObject& root, int sw, int sh, const R
     const int y0 = std::max(0, static_cast<int>(std::lround(vp.y))), y1 = std::min(sh, static_cast<int>(std::lround(vp.yMax())));
     for (int y = y0; y < y1; ++y) std::fill_n(f.background.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x0), std::max(0, x1 - x0), colour);
     const std::vector<Tri> below = Triangles(root, vp, std::numeric_limits<int>::min(), -1);
-    Paint(t, below, 0, below.size());
+    Paint(t, below, 0, below.size(), {{0, 0, sw, sh}}, nullptr);
     background_.key = key;
     f.cached.clear();
     f.cache.clear();
     f.previous.clear();
     f.shown = false;
   }
-  const std::vector<Tri> tris = Triangles(root, vp, 0, std::numeric_limits<int>::max());
+  // Kept from frame to frame, so that a frame allocates nothing this large.
+  std::vector<Tri>& tris = f.current;
+  Triangles(root, vp, 0, std::numeric_limits<int>::max(), tris);
   const std::size_t same = CommonPrefix(tris, f.previous);
   if (f.shown && same == tris.size() && same == f.previous.size()) {
     // Nothing moved and no picture changed: the canvas already shows this frame.
@@ -556,7 +696,7 @@ void Camera3D::RenderInSoftware(const SceneObject& root, int sw, int sh, const R
       if (base != f.cache.data()) f.cache.assign(base, base + n);
       SoftRaster::Target t = scratch;
       t.pixels = f.cache.data();
-      Paint(t, tris, from, same);
+      Paint(t, tris, from, same, {{0, 0, sw, sh}}, nullptr);
       f.cached.assign(tris.begin(), tris.begin() + static_cast<std::ptrdiff_t>(same));
       from = same;
       base = f.cache.data();
@@ -567,30 +707,21 @@ void Camera3D::RenderInSoftware(const SceneObject& root, int sw, int sh, const R
     const bool partly = f.shown && ChangedParts(tris, sw, sh, parts);
     int pitch = 0;
     if (std::uint32_t* pixels = Display::BeginCanvas(f.canvas, &pitch)) {
-      auto restore = [&](const SoftRaster::Clip& p) {
-        for (int y = p.y0; y < p.y1; ++y)
-          std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch + p.x0,
-                      base + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(p.x0),
-                      static_cast<std::size_t>(p.x1 - p.x0) * 4);
-      };
       if (partly) {
+        Paint({pixels, sw, sh, pitch}, tris, from, tris.size(), parts, base);
         std::vector<Rect> changed;
-        for (const SoftRaster::Clip& p : parts) {
-          restore(p);
-          Paint({pixels, sw, sh, pitch}, tris, from, tris.size(), &p);
+        for (const SoftRaster::Clip& p : parts)
           changed.push_back({static_cast<float>(p.x0), static_cast<float>(p.y0), static_cast<float>(p.x1 - p.x0),
                              static_cast<float>(p.y1 - p.y0)});
-        }
         Display::EndCanvas(f.canvas, changed);
       } else {
-        restore({0, 0, sw, sh});
-        Paint({pixels, sw, sh, pitch}, tris, from, tris.size());
+        Paint({pixels, sw, sh, pitch}, tris, from, tris.size(), {{0, 0, sw, sh}}, base);
         Display::EndCanvas(f.canvas);
       }
       f.shown = true;
     }
-    f.previous = tris;
   }
+  std::swap(f.previous, f.current);
   Display::Clear({0, 0, 0, 1});
   Display::DrawTexture(f.canvas, {0, 0, static_cast<float>(sw), static_cast<float>(sh)});
 }

@@ -103,18 +103,21 @@ class Camera3D {
     Texture canvas;                      // the frame as shown
     std::vector<std::uint32_t> background;  // the background, painted once per camera
     std::vector<std::uint32_t> cache;    // the background and the triangles in `cached`
-    std::vector<Tri> cached, previous;
+    std::vector<Tri> cached, previous, current;
     bool shown = false;
   };
   // The meshes whose queue is in [minQueue, maxQueue], projected, back to front.
   std::vector<Tri> Triangles(const SceneObject& root, const Rect& viewport, int minQueue, int maxQueue) const;
+  void Triangles(const SceneObject& root, const Rect& viewport, int minQueue, int maxQueue, std::vector<Tri>& out) const;
   // Draws the meshes whose queue is in [minQueue, maxQueue].
   void DrawMeshes(const SceneObject& root, const Rect& viewport, int minQueue, int maxQueue) const;
   void RenderInSoftware(const SceneObject& root, int width, int height, const Rect& viewport,
                         const std::vector<float>& key) const;
-  // Paints tris[from, to), inside `clip` when given.
+  // Paints tris[from, to) inside each of `regions` (which share no pixel), each first copied
+  // from `restoreFrom` (a picture of the target's width, rows one after another) when given.
+  // The regions' rows are painted on several threads.
   void Paint(const SoftRaster::Target& target, const std::vector<Tri>& tris, std::size_t from, std::size_t to,
-             const SoftRaster::Clip* clip = nullptr) const;
+             const std::vector<SoftRaster::Clip>& regions, const std::uint32_t* restoreFrom) const;
   // The parts of the window where `tris` paint other pixels than the last frame's did; false
   // when painting all of it is as good.
   bool ChangedParts(const std::vector<Tri>& tris, int width, int height, std::vector<SoftRaster::Clip>& parts) const;

@@ -260,7 +260,9 @@ void Join(std::vector<Clip>& clips) {
     for (std::size_t i = 0; i < clips.size(); ++i)
       for (std::size_t j = i + 1; j < clips.size();) {
         const Clip u = Union(clips[i], clips[j]);
-        if (Area(u) <= Area(clips[i]) + Area(clips[j]) + kPartCost) {
+        const bool overlap = std::max(clips[i].x0, clips[j].x0) < std::min(clips[i].x1, clips[j].x1) &&
+                             std::max(clips[i].y0, clips[j].y0) < std::min(clips[i].y1, clips[j].y1);
+        if (overlap || Area(u) <= Area(clips[i]) + Area(clips[j]) + kPartCost) {
           clips[i] = u;
           clips.erase(clips.begin() + static_cast<std::ptrdiff_t>(j));
           joined = true;

@@ -44,7 +44,7 @@ void DrawTriangle(const Target& target, const Picture* picture, const Corner& c0
 
 // Joins rectangles that overlap or lie so close that one round both costs about what the two
 // cost apart (each part repainted goes over every triangle that crosses it), and drops empty
-// ones; past a few dozen they become one.
+// ones; past a few dozen they become one. None of those left share a pixel.
 void Join(std::vector<Clip>& clips);
 
 }  // namespace qh::platform::SoftRaster
