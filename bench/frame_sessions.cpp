@@ -4,10 +4,11 @@
 // of a book lying still in real time.
 //
 //   frame_sessions [--game PATH] [--size WxH] [--renderer software|auto] [--only NAME] [--keep DIR]
-//                  [--paint-threads N]
+//                  [--paint-threads N] [--draw-whole]
 //
 // --paint-threads sets how many threads paint the 3D frame (QH_PAINT_THREADS; 1 is one thread;
-// by default the game takes up to eight).
+// by default the game takes up to eight). --draw-whole has every changed page and frame drawn
+// whole (QH_DRAW_WHOLE), as before they were drawn again only where they changed.
 //
 // Every session is a run of the game program itself (--fixed-step, the software renderer
 // unless told otherwise) with its own input script and its own data folder; the game writes a
@@ -43,6 +44,7 @@ struct Options {
   std::string only;
   std::string keep;  // where the scripts, reports and last pictures stay; empty: a temporary folder
   std::string paintThreads;  // empty: as many as the game takes
+  bool drawWhole = false;
 };
 
 // A scripted session. Script lines use the 1280x720 window's pixels; they are scaled to the
@@ -227,6 +229,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.only = value();
     } else if (a == "--keep") {
       o.keep = value();
+    } else if (a == "--draw-whole") {
+      o.drawWhole = true;
     } else if (a == "--paint-threads") {
       o.paintThreads = value();
       if (o.paintThreads.empty()) return std::nullopt;
@@ -266,7 +270,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: frame_sessions [--game PATH] [--size WxH] [--renderer software|auto] [--only NAME] "
-                 "[--keep DIR] [--paint-threads N]\n");
+                 "[--keep DIR] [--paint-threads N] [--draw-whole]\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
@@ -274,12 +278,13 @@ int main(int argc, char** argv) {
   // The offscreen driver would otherwise load the graphics library for a software-drawn window.
   if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   if (!options->paintThreads.empty()) setenv("QH_PAINT_THREADS", options->paintThreads.c_str(), 1);
+  if (options->drawWhole) setenv("QH_DRAW_WHOLE", "1", 1);
 
   const fs::path root = options->keep.empty() ? fs::temp_directory_path() / ("frame_sessions." + std::to_string(getpid()))
                                               : fs::path(options->keep);
-  std::printf("frame sessions: %dx%d, %s renderer, %s threads painting, %s\n", options->width, options->height,
+  std::printf("frame sessions: %dx%d, %s renderer, %s threads painting,%s %s\n", options->width, options->height,
               options->renderer.c_str(), options->paintThreads.empty() ? "default" : options->paintThreads.c_str(),
-              options->game.c_str());
+              options->drawWhole ? " changes drawn whole," : "", options->game.c_str());
   std::printf("%-24s %7s %7s %7s %7s %7s %8s %7s %9s\n", "session", "frames", "p50 ms", "p95 ms", "p99 ms", "max ms",
               "fps", "drawn", "peak MB");
   int failures = 0;

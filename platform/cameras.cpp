@@ -451,7 +451,7 @@ void Camera3D::DrawMeshes(const SceneObject& root, const Rect& vp, int minQueue,
 
 bool Camera3D::ChangedParts(const std::vector<Tri>& tris, int width, int height, std::vector<SoftRaster::Clip>& parts) const {
   const std::vector<Tri>& before = software_.previous;
-  if (tris.size() != before.size()) return false;
+  if (tris.size() != before.size() || !Display::RedrawsInPart()) return false;
   const SoftRaster::Clip screen{0, 0, width, height};
   auto join = [](SoftRaster::Clip& into, const SoftRaster::Clip& c) {
     if (c.x1 <= c.x0 || c.y1 <= c.y0) return;

@@ -21,6 +21,9 @@ namespace {
 
 // Upright pictures are drawn at the size they show (the software renderer's fast path).
 bool s_softwareSprites = false;
+// Drawings are carried out again only where they changed (in software, unless QH_DRAW_WHOLE is
+// set: then every changed drawing is carried out whole, to compare).
+bool s_inPart = false;
 
 // One drawing call as recorded. Drawing is recorded per target and carried out when the
 // target's recording ends; a recording that starts with a clear and repeats the target's
@@ -712,7 +715,7 @@ bool Finish(Recording& r, const Texture& target, TargetHistory& history, bool fo
   // accelerated renderer's window may hold anything after it showed a frame).
   std::vector<Box> parts, boxes;
   const int width = target ? target.Width() : OutputWidth(), height = target ? target.Height() : OutputHeight();
-  const bool partly = !force && history.valid && s_softwareSprites && ChangedParts(history.last, r, width, height, parts, boxes);
+  const bool partly = !force && history.valid && s_inPart && ChangedParts(history.last, r, width, height, parts, boxes);
   if (partly) {
     for (const Box& part : parts) Execute(r, target, &part, &boxes);
     ++s.stats.partly;
@@ -858,6 +861,7 @@ bool Open(const DisplayOptions& options) {
   s.windowHistory = {};
   s.windowChanged = false;
   s_softwareSprites = IsSoftware();
+  s_inPart = s_softwareSprites && !SDL_getenv("QH_DRAW_WHOLE");
   s.drawingScale = 1;
   s.stats = {};
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
@@ -890,6 +894,8 @@ void Close() {
 }
 
 bool IsOpen() { return State().renderer != nullptr; }
+
+bool RedrawsInPart() { return s_inPart; }
 
 bool IsSoftware() {
   SDL_RendererInfo info;

@@ -130,6 +130,9 @@ namespace Display {
 bool Open(const DisplayOptions& options);
 // Whether the renderer draws in software (then drawing many pixels costs the processor).
 bool IsSoftware();
+// Whether drawings are carried out again only where they changed (in software, unless the
+// environment has QH_DRAW_WHOLE, which draws every changed drawing whole to compare with).
+bool RedrawsInPart();
 // A texture's pixels as they are now, kept in memory until the texture changes; render
 // textures are read back after their drawing is done. Empty when they cannot be read.
 PixelView PixelsOf(const Texture& texture);
