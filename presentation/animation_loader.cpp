@@ -1,5 +1,7 @@
 #include "presentation/animation_loader.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -68,6 +70,58 @@ FrameArray AnimationLoader::GetFrames(const std::string& id, bool silent) {
   (*frames)[0].sprite = cached->second;
   (*frames)[0].useSpriteShader = true;
   return frames;
+}
+
+int AnimationLoader::ForgetUnused(std::size_t keepBytes) {
+  ++looks_;
+  auto bytesOf = [](const std::shared_ptr<const platform::Sprite>& s) {
+    return s && s->texture ? static_cast<std::size_t>(s->texture.Width()) * static_cast<std::size_t>(s->texture.Height()) * 4 : 0;
+  };
+  struct Unheld {
+    std::uint64_t heldAt;
+    std::size_t bytes;
+    bool still;  // a still image (spriteCache), else an animation (framesCache)
+    std::string id;
+  };
+  std::vector<Unheld> unheld;
+  for (const auto& [id, frames] : framesCache) {
+    // The error picture carries its marks for as long as the loader lives.
+    bool held = id == "error_sprite" || frames.use_count() > 1;
+    std::size_t bytes = 0;
+    for (const FrameSpec& f : *frames) {
+      held = held || (f.sprite && f.sprite.use_count() > 1);
+      bytes += bytesOf(f.sprite);
+    }
+    if (held)
+      heldAt_[id] = looks_;
+    else
+      unheld.push_back({heldAt_[id], bytes, false, id});
+  }
+  // Still images live in a cache of their own: their looks are kept under keys of their own.
+  for (const auto& [id, sprite] : spriteCache) {
+    const std::string key = "still:" + id;
+    if (sprite.use_count() > 1)
+      heldAt_[key] = looks_;
+    else
+      unheld.push_back({heldAt_[key], bytesOf(sprite), true, id});
+  }
+  std::sort(unheld.begin(), unheld.end(), [](const Unheld& a, const Unheld& b) { return a.heldAt < b.heldAt; });
+  std::size_t kept = 0;
+  for (const Unheld& u : unheld) kept += u.bytes;
+  int forgotten = 0;
+  for (const Unheld& u : unheld) {
+    if (kept <= keepBytes) break;
+    if (u.still) {
+      spriteCache.erase(u.id);
+      heldAt_.erase("still:" + u.id);
+    } else {
+      framesCache.erase(u.id);
+      heldAt_.erase(u.id);
+    }
+    kept -= u.bytes;
+    ++forgotten;
+  }
+  return forgotten;
 }
 
 bool AnimationLoader::HasFrames(const std::string& id) {

@@ -6,6 +6,8 @@
 // picture too, with a log line saying what is wrong with it. Nothing here ever returns null.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
@@ -44,9 +46,17 @@ class AnimationLoader {
   FrameArray LoadFrames(const std::string& id, int ppu);
   // The frames of a description already read (the loader's second half, also used by tests).
   FrameArray BuildFrames(const std::string& id, const AnimationDescription& description, int ppu);
+  // Forgets pictures no one holds any more (those of pages left behind), the longest unshown
+  // first, until the ones kept unheld take at most `keepBytes` (asked for again, a forgotten
+  // one loads again). A picture still shown anywhere stays, so there is never a second copy of
+  // one. Each call counts as a look: what is held now counts as shown now. Returns how many
+  // ids were forgotten.
+  int ForgetUnused(std::size_t keepBytes = 0);
 
  private:
   FrameArray ErrorFrames();
+  std::uint64_t looks_ = 0;                          // ForgetUnused calls so far
+  std::map<std::string, std::uint64_t> heldAt_;      // the last look that found each id held
 };
 
 }  // namespace qh::presentation

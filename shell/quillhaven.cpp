@@ -634,6 +634,15 @@ void Quillhaven::LateUpdate() {
   const bool resting = (state == GameState::OpenOnPage || state == GameState::ClosedBook) && cutscenes->IsDone() &&
                        !flipper->IsRunningPageFlippingAnimations();
   if (!options_.layoutOut.empty() && resting) WriteLayout(options_.layoutOut);
+  // Resting on another page, the pictures only pages left behind showed are let go, the
+  // longest unshown first, beyond what a few pages take: a long session keeps what it shows
+  // and what it showed lately (a return to the contents costs no loading), not every picture
+  // it ever showed.
+  if (resting && pages.currentPageIndex != picturesForgottenAt_) {
+    picturesForgottenAt_ = pages.currentPageIndex;
+    constexpr std::size_t kKeptUnshown = 64u << 20;
+    services.pictures.ForgetUnused(kKeptUnshown);
+  }
 }
 
 void Quillhaven::Render() {

@@ -280,6 +280,7 @@ class Quillhaven : public IndexPageHost,
   SceneObject* cameraObject_ = nullptr;
   bool progressNoticeGiven_ = false;
   std::string layoutWritten_;  // the points last written, to write only when they move
+  int picturesForgottenAt_ = -1;  // the page the book last rested on when pictures were forgotten
   platform::Texture debugLineTexture_;  // one white pixel, tinted per rectangle
 };
 

@@ -203,6 +203,46 @@ TEST_F(LoaderTest, StillImagesGiveNewArraysAroundOneCachedImage) {
   EXPECT_EQ(loader.framesCache.count("Romeo"), 0u);
 }
 
+// Pictures of pages left behind are forgotten; one still shown stays the one copy.
+TEST_F(LoaderTest, PicturesNoOneHoldsAreForgottenAndLoadAgainWhenAskedFor) {
+  FrameArray actor = loader.GetFrames("placeholder_actor");
+  std::shared_ptr<const platform::Sprite> romeo = (*loader.GetFrames("Romeo"))[0].sprite;
+  std::shared_ptr<const platform::Sprite> juliet = (*loader.GetFrames("Juliet"))[0].sprite;
+  EXPECT_EQ(loader.ForgetUnused(), 0) << "every picture is held";
+  // One frame of the animation still shown (a renderer keeps its sprite) keeps the animation.
+  std::shared_ptr<const platform::Sprite> frame = (*actor)[1].sprite;
+  actor.reset();
+  EXPECT_EQ(loader.ForgetUnused(), 0);
+  EXPECT_EQ((*loader.GetFrames("placeholder_actor"))[1].sprite, frame);
+  // Only Romeo is held now.
+  frame.reset();
+  juliet.reset();
+  EXPECT_EQ(loader.ForgetUnused(), 2) << "the animation and Juliet";
+  EXPECT_EQ(loader.framesCache.count("placeholder_actor"), 0u);
+  EXPECT_EQ(loader.spriteCache.count("Juliet"), 0u);
+  EXPECT_EQ((*loader.GetFrames("Romeo"))[0].sprite, romeo) << "the one copy";
+  // Asked for again, they load again, whole.
+  const FrameArray again = loader.GetFrames("placeholder_actor");
+  ASSERT_EQ(again->size(), 3u);
+  EXPECT_EQ((*again)[1].sprite->texture.Width(), 192);
+  EXPECT_FALSE((*loader.GetFrames("Juliet"))[0].notFound);
+}
+
+TEST_F(LoaderTest, BeyondWhatItMayKeepTheLongestUnshownPicturesGoFirst) {
+  constexpr std::size_t kAll = ~std::size_t{0};
+  FrameArray actor = loader.GetFrames("placeholder_actor");
+  loader.ForgetUnused(kAll);  // a look: the animation is shown
+  actor.reset();
+  std::shared_ptr<const platform::Sprite> juliet = (*loader.GetFrames("Juliet"))[0].sprite;
+  const auto julietBytes = static_cast<std::size_t>(juliet->texture.Width() * juliet->texture.Height() * 4);
+  EXPECT_EQ(loader.ForgetUnused(kAll), 0);  // another: Juliet is shown, the animation no longer
+  juliet.reset();
+  EXPECT_EQ(loader.ForgetUnused(julietBytes), 1) << "room for one: the animation goes";
+  EXPECT_EQ(loader.framesCache.count("placeholder_actor"), 0u);
+  EXPECT_EQ(loader.spriteCache.count("Juliet"), 1u);
+  EXPECT_EQ(loader.ForgetUnused(julietBytes), 0) << "what is left fits";
+}
+
 TEST_F(LoaderTest, StillImagesAreLookedForInThreePlacesInOrder) {
   const std::string swf = ScratchTree();
   const fs::path folder = fs::path(swf).parent_path();
