@@ -125,23 +125,25 @@ const std::vector<float>& PaperGrain() {
     std::vector<float> g(static_cast<std::size_t>(kNoiseSize * kNoiseSize));
     constexpr int kCells[] = {64, 32, 16, 8};
     constexpr float kWeights[] = {0.45f, 0.28f, 0.17f, 0.1f};
-    for (int y = 0; y < kNoiseSize; ++y)
-      for (int x = 0; x < kNoiseSize; ++x) {
-        float v = 0;
-        for (int o = 0; o < 4; ++o) {
-          const int cell = kCells[o], period = kNoiseSize / cell;
-          const int cx = x / cell, cy = y / cell;
-          const float fx = static_cast<float>(x % cell) / static_cast<float>(cell);
-          const float fy = static_cast<float>(y % cell) / static_cast<float>(cell);
-          auto at = [&](int i, int j) {
-            return static_cast<float>(Hash((cx + i) % period, (cy + j) % period, o) >> 8) / 16777216.0f;
-          };
-          const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-          const float top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx, bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
-          v += kWeights[o] * (top + (bottom - top) * sy);
+    for (int o = 0; o < 4; ++o) {
+      const int cell = kCells[o], period = kNoiseSize / cell;
+      std::vector<float> lattice(static_cast<std::size_t>(period * period));
+      for (int j = 0; j < period; ++j)
+        for (int i = 0; i < period; ++i)
+          lattice[static_cast<std::size_t>(j * period + i)] = static_cast<float>(Hash(i, j, o) >> 8) / 16777216.0f;
+      auto at = [&](int i, int j) { return lattice[static_cast<std::size_t>((j % period) * period + i % period)]; };
+      for (int y = 0; y < kNoiseSize; ++y) {
+        const int cy = y / cell;
+        const float fy = static_cast<float>(y % cell) / static_cast<float>(cell), sy = fy * fy * (3 - 2 * fy);
+        for (int x = 0; x < kNoiseSize; ++x) {
+          const int cx = x / cell;
+          const float fx = static_cast<float>(x % cell) / static_cast<float>(cell), sx = fx * fx * (3 - 2 * fx);
+          const float top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * sx;
+          const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * sx;
+          g[static_cast<std::size_t>(y * kNoiseSize + x)] += kWeights[o] * (top + (bottom - top) * sy);
         }
-        g[static_cast<std::size_t>(y * kNoiseSize + x)] = v;
       }
+    }
     return g;
   }();
   return grain;
