@@ -165,10 +165,16 @@ void Camera2D::DrawSprite(const SpriteRenderer& r, const Mat4& world) const {
   const float shown = style.Coverage(m.GetFloat("_EyeCenterX", 0.5f), 1 - m.GetFloat("_EyeCenterY", 0.5f));
   if (shown <= 0) return;
   const Color tint{1, 1, 1, base.a * style.Faintness() * shown};
-  Vertex v[4] = {{{at.x - hw, at.y - hh}, tint, {0, 0}},
-                 {{at.x + hw, at.y - hh}, tint, {1, 0}},
-                 {{at.x + hw, at.y + hh}, tint, {1, 1}},
-                 {{at.x - hw, at.y + hh}, tint, {0, 1}}};
+  // The pair of pupils lies along the eyes: turned as the picture is on the target and by the
+  // head's tilt in it (clockwise on the page, in degrees; mirrored with the picture).
+  const Vector2 across = r.flipX ? Vector2{p[0].x - p[1].x, p[0].y - p[1].y} : Vector2{p[1].x - p[0].x, p[1].y - p[0].y};
+  const float tilt = m.GetFloat("_EyeTilt", 0) * 0.017453292f;
+  const float turn = std::atan2(across.y, across.x) + (r.flipX ? -tilt : tilt);
+  const float cs = std::cos(turn), sn = std::sin(turn);
+  auto corner = [&](float x, float y, Vector2 uv) {
+    return Vertex{{at.x + x * cs - y * sn, at.y + x * sn + y * cs}, tint, uv};
+  };
+  const Vertex v[4] = {corner(-hw, -hh, {0, 0}), corner(hw, -hh, {1, 0}), corner(hw, hh, {1, 1}), corner(-hw, hh, {0, 1})};
   Display::DrawGeometry(&t, v, kIndices);
 }
 

@@ -287,6 +287,8 @@ void UpdateActorAnimationFrame(ActorHolder& h, const ActorRendering& r) {
         const float w = s.rect.width / ppu, hgt = s.rect.height / ppu;
         body->material.SetFloat("_EyeCenterX", (eye.trans.x + s.pivot.x * s.rect.width / ppu) / w);
         body->material.SetFloat("_EyeCenterY", (eye.trans.y + s.pivot.y * s.rect.height / ppu) / hgt);
+        // The head's tilt in the picture, for the pair of pupils to lie along the eyes.
+        body->material.SetFloat("_EyeTilt", eye.rotDeg);
       }
     }
     Configurer::Shadow(*h.body, *h.bodyShadow, spec.castsGroundShadows);

@@ -631,6 +631,29 @@ TEST_F(LooksTest, PupilsSitInTheEyeAndLookAlongTheirAngle) {
   }
 }
 
+// The pair of pupils lies along the eyes of a tilted head, mirrored with the picture.
+TEST_F(LooksTest, PupilsTiltWithTheHead) {
+  const Texture bar = Pixels({0, 0, 0, 1}, 24, 4);  // a long thin pair, 24 x 4 pixels on the target
+  struct Case {
+    const char* name;
+    float tilt;  // degrees, clockwise on the page
+    bool flip;
+    int darkX, darkY, lightX, lightY;
+  };
+  const Case cases[] = {
+      {"level", 0, false, 109, 100, 100, 109},
+      {"a quarter turn", 90, false, 100, 109, 109, 100},
+      {"a little, right end down", 30, false, 108, 105, 108, 95},
+      {"mirrored, right end up", 30, true, 108, 95, 108, 105},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto px = Render({{"_EyeTilt", c.tilt}, {"_PupilStaringAtScreen", 1}}, {0.5f, 0.5f}, c.flip, bar);
+    EXPECT_LT(Grey(px, c.darkX, c.darkY), 60);
+    EXPECT_GT(Grey(px, c.lightX, c.lightY), 220);
+  }
+}
+
 // The looks that change the picture itself, not only its colour: the square is rubbed out from
 // its left edge, or sketched in pencil when its frame is empty.
 TEST_F(LooksTest, RubbingOutAndTheEmptyFrameCutAndShadeThePicture) {

@@ -856,7 +856,8 @@ void DrawHead(cairo_t* cr, const Frame& f, Picture& picture, const cairo_matrix_
     const P top = at(0, kHeadY - kHeadRy - 26 - (l.topHat ? 60 : l.wideHat ? 30 : 0));
     const P crown = at(-2, kHeadY - kHeadRy + 4 - (l.topHat ? 64 : l.wideHat ? 34 : l.helmet ? 8 : 0));
     const double tilt = std::atan2(toPicture.yx, toPicture.xx) / kDeg;
-    picture.markers.push_back({"eye", eye.x, eye.y});
+    // The eyes' marker carries the head's tilt, so the pupils drawn over them tilt with it.
+    picture.markers.push_back({"eye", eye.x, eye.y, tilt});
     if (open) picture.markers.push_back({"pupil", eye.x, eye.y});
     picture.markers.push_back({"emanata_anchor_top", top.x, top.y});
     picture.markers.push_back({"crown", crown.x, crown.y, tilt});
