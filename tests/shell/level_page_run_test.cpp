@@ -395,77 +395,60 @@ TEST_F(LevelPageRun, ACharacterDroppedOnAPictureWithoutASceneIsToldWhyForTwoSeco
 }
 
 TEST_F(LevelPageRun, ADropIsHeardThroughTheAudioDevice) {
-  // Music off, so only effects sound. The recording runs in real time however fast the frames
-  // go; the frame report says when each frame ended, by the same clock.
+  // Music off, so only effects sound. The recording's writer is a thread of its own that sleeps a
+  // buffer's length after each write, so on a loaded machine it falls far behind the frames and
+  // catches up in bursts: where a sound lands in it, and how far apart two sounds land, says
+  // little. How much sound there was does not depend on it, since every sound is mixed whole. So
+  // the same pick is played twice, once let go in the middle of the first picture and once held
+  // to the end, and the drop must add clearly more sound than the pick's own.
   const std::string data = Temp("data");
   fs::create_directories(data);
   std::ofstream(fs::path(data) / "settings.json") << R"({"musicVolume": 0})";
   const auto layout = Open("Demo_FirstLove", data);
-  // Romeo is picked at frame 30 and let go in the middle of the first picture at frame 330: long
-  // enough apart for the pick's sound to die away first on any machine.
-  {
-    std::ofstream script(Temp("drop.txt"));
-    const Pixel tool = layout.at("tool.Romeo"), slot{layout.at("frame0.anchor0").x, layout.at("frame0").y};
-    script << "20 move " << tool.x << " " << tool.y << "\n30 down\n40 move " << slot.x << " " << slot.y << "\n330 up\n";
-  }
-  const std::string audio = Temp("audio.raw"), report = Temp("frames.txt");
-  const GameRun run = Run("--level Demo_FirstLove --frames 430 --input-script " + Temp("drop.txt") + " --frame-report " +
-                              report,
-                          data, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio);
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(SaveGame(data).find("Demo_FirstLove:current:Solitude,Marriage|Romeo,0,0"), std::string::npos)
-      << SaveGame(data);
+  const Pixel tool = layout.at("tool.Romeo"), slot{layout.at("frame0.anchor0").x, layout.at("frame0").y};
 
-  // When the pick and the drop happened, by the frames' own clock.
-  std::map<int, double> frameEnd;
-  {
-    std::ifstream in(report);
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
-      int frame = 0;
-      double ns = 0;
-      if (words >> frame >> ns) frameEnd[frame] = ns / 1e9;
-    }
-  }
-  ASSERT_TRUE(frameEnd.count(30) && frameEnd.count(330));
-  const double apart = frameEnd[330] - frameEnd[30];
-
-  // The recording: 44.1 kHz, 16-bit stereo. Loudness per 10 ms.
-  std::ifstream in(audio, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  constexpr int kRate = 44100, kSlice = kRate / 100;
-  std::vector<double> loudness;
-  for (std::size_t i = 0; i + 2 * kSlice <= samples.size(); i += 2 * kSlice) {
-    double sum = 0;
-    for (std::size_t k = i; k < i + 2 * kSlice; ++k) sum += static_cast<double>(samples[k]) * samples[k];
-    loudness.push_back(std::sqrt(sum / (2 * kSlice)));
-  }
-  // The first sound is the pick, after silence; the next one after a pause is the drop.
-  const auto loud = [&](std::size_t from) {
-    for (std::size_t k = from; k < loudness.size(); ++k)
-      if (loudness[k] > 300) return k;
-    return loudness.size();
+  struct Heard {
+    double energy = 0;                   // sum of the squared samples
+    std::size_t firstLoud = 0, slices = 0;  // in 10 ms slices
   };
-  const std::size_t pick = loud(0);
-  ASSERT_LT(pick, loudness.size()) << "nothing was heard";
-  EXPECT_GT(pick, 10u) << "something sounded before the pick";
-  std::size_t quiet = pick;
-  while (quiet < loudness.size() && loudness[quiet] > 30) ++quiet;
-  const std::size_t drop = loud(quiet);
-  ASSERT_LT(drop, loudness.size()) << "the drop was not heard";
-  // The recording's clock keeps to the frames' only on an idle machine: its writer is a thread
-  // of its own that sleeps a buffer's length after each write, so on a loaded one the recording
-  // falls behind (1.5 s heard for 8 s of frames was seen). The drop is therefore placed loosely:
-  // a clear half second after the pick, and never later than the frames put it.
-  const double heardApart = static_cast<double>(drop - pick) / 100;
-  EXPECT_GT(heardApart, 0.5);
-  EXPECT_LT(heardApart, apart + 0.3);
-  // And it is a real sound, not a click: most of the next fifth of a second is loud.
-  int loudWindows = 0;
-  for (std::size_t k = drop; k < drop + 20 && k < loudness.size(); ++k) loudWindows += loudness[k] > 300;
-  EXPECT_GE(loudWindows, 15);
+  const auto play = [&](const std::string& name, bool letGo) {
+    // Picked at frame 30 and let go at 330, with 300 frames after it for the drop's sound to be
+    // written whole even by a slow recording.
+    std::ofstream(Temp(name + ".txt")) << "20 move " << tool.x << " " << tool.y << "\n30 down\n40 move " << slot.x
+                                       << " " << slot.y << "\n" << (letGo ? "330 up\n" : "");
+    fs::remove_all(fs::path(data) / "prefs");
+    const std::string audio = Temp(name + ".raw");
+    const GameRun run = Run("--level Demo_FirstLove --frames 630 --input-script " + Temp(name + ".txt"), data,
+                            "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(SaveGame(data).find("Demo_FirstLove:current:Solitude,Marriage|Romeo,0,0") != std::string::npos, letGo)
+        << SaveGame(data);
+
+    // The recording: 44.1 kHz, 16-bit stereo.
+    std::ifstream in(audio, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    constexpr std::size_t kSlice = 2 * 44100 / 100;
+    Heard heard;
+    heard.slices = samples.size() / kSlice;
+    heard.firstLoud = heard.slices;
+    for (std::size_t slice = 0; slice < heard.slices; ++slice) {
+      double sum = 0;
+      for (std::size_t k = slice * kSlice; k < (slice + 1) * kSlice; ++k) sum += static_cast<double>(samples[k]) * samples[k];
+      heard.energy += sum;
+      if (heard.firstLoud == heard.slices && std::sqrt(sum / kSlice) > 300) heard.firstLoud = slice;
+    }
+    return heard;
+  };
+
+  const Heard dropped = play("dropped", true), held = play("held", false);
+  for (const Heard& heard : {dropped, held}) {
+    ASSERT_LT(heard.firstLoud, heard.slices) << "the pick was not heard";
+    EXPECT_GT(heard.firstLoud, 10u) << "something sounded before the pick";
+  }
+  // Measured here: the drop brings six times the pick's sound.
+  EXPECT_GT(dropped.energy, 2 * held.energy) << "the drop was not heard";
 }
 
 }  // namespace
