@@ -1,4 +1,4 @@
-// The book's pages: the list of page specifications built once from the campaign's chapters,
+// The book's pages: the list of page descriptions built once from the campaign's chapters,
 // the one page object that exists at a time (made when the book arrives at its page, destroyed
 // when it leaves), and the rules of the page arrows. The controller decides how the book gets
 // to a page (a flip or a zoom, Quillhaven::GoToPage); this module makes and unmakes the pages.

@@ -37,20 +37,6 @@ using qh::testing::PageLayout;
 using qh::testing::PageScript;
 using qh::testing::Pixel;
 
-// The winning rows of the table: level -> goal -> arrangement ("secret:" goals left out).
-std::map<std::string, std::map<std::string, std::string>> WinningMainGoals() {
-  std::map<std::string, std::map<std::string, std::string>> rows;
-  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/data/winning_arrangements.tsv");
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    const auto cells = util::Split(line, "\t");
-    if (cells.size() < 3 || cells[1].starts_with("secret:")) continue;
-    rows[std::string(cells[0])].emplace(std::string(cells[1]), std::string(cells[2]));
-  }
-  return rows;
-}
-
 struct Stop {
   std::string name;
   platform::Image shot;
@@ -87,7 +73,7 @@ class BookJourney : public ::testing::Test {
   void SetUp() override {
     levels::Campaign::LoadSpecs();
     // Every main goal of the book solved but those of the first chapter's first level.
-    const auto winning = WinningMainGoals();
+    const auto winning = qh::testing::WinningArrangements();
     Savegame progress;
     for (const levels::Chapter& chapter : levels::Campaign::Data().chapters)
       for (const levels::ChapterLevelEntry& entry : chapter.levels) {

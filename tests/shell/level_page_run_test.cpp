@@ -18,16 +18,16 @@
 
 #include "platform/display.h"
 #include "support/game_run.h"
+#include "support/page_script.h"
 
 namespace qh::shell {
 namespace {
 
 namespace fs = std::filesystem;
 using qh::testing::GameRun;
-
-struct Pixel {
-  float x = 0, y = 0;
-};
+using qh::testing::PageLayout;
+using qh::testing::PageScript;
+using qh::testing::Pixel;
 
 class LevelPageRun : public ::testing::Test {
  protected:
@@ -39,77 +39,35 @@ class LevelPageRun : public ::testing::Test {
   std::string Temp(const std::string& name) const { return runner_.Temp(name); }
 
   // The page's points as the last run wrote them.
-  std::map<std::string, Pixel> ReadLayout(const std::string& file) const {
-    std::map<std::string, Pixel> out;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream words(line);
-      std::string name;
-      Pixel p;
-      if (words >> name >> p.x >> p.y) out[name] = p;
-    }
-    return out;
-  }
+  std::map<std::string, Pixel> ReadLayout(const std::string& file) const { return PageLayout::Read(file).points; }
 
-  // A script of drags and clicks, a few frames apart, as a hand would make them.
+  // A script of drags and clicks at the page's named points.
   class Script {
    public:
-    explicit Script(std::map<std::string, Pixel> layout) : layout_(std::move(layout)) {}
-    Pixel At(const std::string& name) const {
-      const auto it = layout_.find(name);
-      if (it == layout_.end()) {
-        ADD_FAILURE() << "the page reported no point " << name;
-        return {};
-      }
-      return it->second;
-    }
+    explicit Script(std::map<std::string, Pixel> points) : layout_{"", std::move(points)} { script_.Wait(10); }
+    Pixel At(const std::string& name) const { return layout_.At(name); }
     Script& Drag(const std::string& from, const std::string& to) {
-      const Pixel a = At(from), b = At(to);
-      Line(frame_, "move", a);
-      Line(frame_ + 2, "down");
-      for (int k = 1; k <= 4; ++k) {
-        const float t = static_cast<float>(k) / 4;
-        Line(frame_ + 2 + k, "move", Pixel{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-      }
-      Line(frame_ + 8, "up");
-      frame_ += 14;
+      script_.Drag(At(from), At(to));
       return *this;
     }
     Script& RightClick(const std::string& on) {
-      Line(frame_, "move", At(on));
-      Line(frame_ + 2, "rdown");
-      Line(frame_ + 3, "rup");
-      frame_ += 8;
+      script_.RightClick(At(on));
       return *this;
     }
     Script& Paste(const std::string& clipboard) {
-      text_ << frame_ << " clip " << clipboard << "\n";
-      text_ << frame_ + 1 << " key LeftControl\n" << frame_ + 1 << " key V\n";
-      frame_ += 6;
+      script_.Paste(clipboard);
       return *this;
     }
-    // Keys held together, as one chord ("LeftControl", "Z").
     Script& Keys(std::initializer_list<const char*> keys) {
-      for (const char* k : keys) text_ << frame_ << " key " << k << "\n";
-      frame_ += 6;
+      script_.Keys(keys);
       return *this;
     }
-    int Frames() const { return frame_ + 10; }
-    std::string Write(const std::string& file) const {
-      std::ofstream(file) << text_.str();
-      return file;
-    }
+    int Frames() const { return script_.Frame() + 10; }
+    std::string Write(const std::string& file) const { return script_.Write(file); }
 
    private:
-    void Line(int frame, const char* verb, std::optional<Pixel> p = std::nullopt) {
-      text_ << frame << " " << verb;
-      if (p) text_ << " " << p->x << " " << p->y;
-      text_ << "\n";
-    }
-    std::map<std::string, Pixel> layout_;
-    std::ostringstream text_;
-    int frame_ = 10;
+    PageLayout layout_;
+    PageScript script_;
   };
 
   std::string SaveGame(const std::string& dataDir) const {

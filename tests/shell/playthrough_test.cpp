@@ -71,18 +71,6 @@ struct Pace {
 constexpr Pace kSkipping{5, 10, 10, 20, 20, 30};
 constexpr Pace kPlayed{150, 150, 70, 150, 180, 60};
 
-std::map<std::string, std::map<std::string, std::string>> WinningTable() {
-  std::map<std::string, std::map<std::string, std::string>> rows;
-  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/data/winning_arrangements.tsv");
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    const auto cells = util::Split(line, "\t");
-    if (cells.size() >= 3) rows[std::string(cells[0])].emplace(std::string(cells[1]), std::string(cells[2]));
-  }
-  return rows;
-}
-
 // Pixels of red ink (a check mark's) within +-r of p in a picture of the window.
 int RedInkAround(const platform::Image& shot, Pixel p, int r) {
   int n = 0;
@@ -169,7 +157,7 @@ class Playthrough : public ::testing::Test {
     fs::create_directories(shots_);
 
     levels::Campaign::LoadSpecs();
-    const auto table = WinningTable();
+    const auto table = qh::testing::WinningArrangements();
     int chapter = 0;
     for (const levels::Chapter& c : levels::Campaign::Data().chapters) {
       bool any = false;

@@ -5,16 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "util/text.h"
 
 namespace qh::testing {
 
 struct Pixel {
   float x = 0, y = 0;
 };
+
+// The rows of tests/data/winning_arrangements.tsv: level -> goal ("secret:..." for a secret) ->
+// the arrangement that reaches it.
+inline std::map<std::string, std::map<std::string, std::string>> WinningArrangements() {
+  std::map<std::string, std::map<std::string, std::string>> rows;
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/data/winning_arrangements.tsv");
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    const auto cells = util::Split(line, "\t");
+    if (cells.size() >= 3) rows[std::string(cells[0])].emplace(std::string(cells[1]), std::string(cells[2]));
+  }
+  return rows;
+}
 
 // One report of --layout-out: the page the book rests on and its points in window pixels.
 struct PageLayout {
@@ -90,6 +107,19 @@ class PageScript {
   PageScript& Key(const std::string& key) {
     text_ << frame_ << " key " << key << "\n";
     frame_ += 2;
+    return *this;
+  }
+  // `clipboard` put on the clipboard, then Ctrl+V.
+  PageScript& Paste(const std::string& clipboard) {
+    text_ << frame_ << " clip " << clipboard << "\n";
+    text_ << frame_ + 1 << " key LeftControl\n" << frame_ + 1 << " key V\n";
+    frame_ += 6;
+    return *this;
+  }
+  // Keys held together, as one chord ("LeftControl", "Z").
+  PageScript& Keys(std::initializer_list<const char*> keys) {
+    for (const char* k : keys) text_ << frame_ << " key " << k << "\n";
+    frame_ += 6;
     return *this;
   }
   // The window as this frame shows it, written to `path`.
