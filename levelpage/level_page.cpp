@@ -257,7 +257,7 @@ void LevelPage::LoadLevel(const levels::LevelSpec& levelSpec, const StoryConfig&
   level->layout = std::move(layout);
   curlevel_ = std::move(level);
   LevelState& L = *curlevel_;
-  spec = &L.spec;  // the spec given may have been the old level's own
+  spec = &L.spec;  // the level given may have been the old level's own record
   L.draggedTool.Initialize(*pageObject_, services_.zLayer.DraggedActors);
   L.frames.resize(static_cast<std::size_t>(spec->frames));
   background_->sprite->sprite = Sprite(L.layout.backgroundId);
